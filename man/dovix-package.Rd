@@ -1,0 +1,24 @@
+\name{dovix-package}
+\alias{dovix-package}
+\alias{dovix}
+\docType{package}
+\title{Random Partitions from the Chinese Restaurant Process}
+\description{
+  Draws random partitions under the one-parameter Chinese restaurant
+  process (\code{\link{rdovix}}) and the two-parameter Pitman-Yor process
+  (\code{\link{rgcrp}}). A partition of \code{n} items is returned as an
+  integer vector of table labels numbered in order of first use.
+}
+\details{
+  The seating runs in compiled code. Every draw of size \code{n} takes
+  exactly \code{n - 1} uniforms from the session's random number generator,
+  whichever kind \code{\link{RNGkind}} has set, so draws are reproduced by
+  \code{\link{set.seed}} and interleave predictably with other random
+  numbers drawn in the session.
+}
+\examples{
+set.seed(2024)
+rdovix(12, theta = 1)
+rgcrp(12, alpha = 0.5, theta = 1)
+}
+\keyword{package}

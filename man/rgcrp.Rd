@@ -1,0 +1,59 @@
+\name{rgcrp}
+\alias{rgcrp}
+\title{Random Partition from the Two-Parameter Chinese Restaurant Process}
+\description{
+  Seats \code{n} customers one after another under the two-parameter
+  (Pitman-Yor) Chinese restaurant process with discount \code{alpha} and
+  concentration \code{theta} and returns the table of each.
+}
+\usage{
+rgcrp(n, alpha = 0, theta = 1)
+}
+\arguments{
+  \item{n}{number of customers: a single whole number from 0 to
+    \code{.Machine$integer.max}.}
+  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
+  \item{theta}{concentration: a single number \code{>= -alpha};
+    \code{Inf} is allowed.}
+}
+\details{
+  The first customer sits at table 1. Customer \eqn{i + 1}, arriving when
+  \eqn{i} customers sit at \eqn{K} tables, joins table \eqn{k} with
+  probability \eqn{(n_k - \alpha) / (i + \theta)}{(n_k - alpha) / (i + theta)},
+  where \eqn{n_k} is its number of customers, and opens table \eqn{K + 1}
+  with probability
+  \eqn{(\theta + K\alpha) / (i + \theta)}{(theta + K alpha) / (i + theta)}.
+  The number of occupied tables grows like \eqn{\theta \log n}{theta log n}
+  when \code{alpha = 0} and like \eqn{n^\alpha}{n^alpha} when
+  \code{alpha > 0}.
+
+  Each customer after the first takes one uniform from R's generator, so a
+  draw of size \code{n} advances it exactly as \code{runif(n - 1)} does and
+  is reproduced by \code{\link{set.seed}}. A call that is refused takes
+  none. With \code{theta = -alpha} every customer sits at table 1; with
+  \code{theta = Inf} every customer opens a new table. With
+  \code{alpha = 0} the draw equals \code{\link{rdovix}(n, theta)}.
+}
+\value{
+  An integer vector of length \code{n} of table labels, numbered in order
+  of first use, as for \code{\link{rdovix}}.
+}
+\seealso{
+  \code{\link{rdovix}} for the one-parameter process.
+}
+\examples{
+set.seed(42)
+x <- rgcrp(1000, alpha = 0.5, theta = 1)
+max(x)                         # many tables: about n^alpha
+head(sort(table(x), decreasing = TRUE))
+
+# alpha = 0 is the one-parameter process
+set.seed(7); a <- rgcrp(50, alpha = 0, theta = 2)
+set.seed(7); b <- rdovix(50, theta = 2)
+identical(a, b)
+
+# out of range parameters are refused
+try(rgcrp(10, alpha = 1))
+try(rgcrp(10, alpha = 0.3, theta = -0.5))
+}
+\keyword{distribution}

@@ -1,0 +1,4 @@
+library(testthat)
+library(dovix)
+
+test_check("dovix")

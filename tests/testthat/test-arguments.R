@@ -1,0 +1,91 @@
+# Every refusal must come before the generator is touched.
+expect_refused <- function(call, message) {
+  set.seed(11)
+  before <- random_state()
+  expect_error(eval(call), message, fixed = TRUE, label = deparse(call))
+  expect_identical(random_state(), before, label = deparse(call))
+}
+
+test_that("the R functions refuse bad arguments with clear messages", {
+  bad_n <- "`n` must be a single whole number from 0 to 2147483647"
+  refusals <- list(
+    list(quote(rdovix(-1)), bad_n),
+    list(quote(rdovix(2.5)), bad_n),
+    list(quote(rdovix(NA)), bad_n),
+    list(quote(rdovix(NaN)), bad_n),
+    list(quote(rdovix(Inf)), bad_n),
+    list(quote(rdovix(2^31)), bad_n),
+    list(quote(rdovix(c(2, 3))), bad_n),
+    list(quote(rdovix(integer(0))), bad_n),
+    list(quote(rdovix("3")), bad_n),
+    list(quote(rgcrp(TRUE)), bad_n),
+    list(quote(rdovix(5, NA)), "`theta` must be a single non-missing number"),
+    list(quote(rdovix(5, NaN)), "`theta` must be a single non-missing number"),
+    list(quote(rdovix(5, "1")), "`theta` must be a single non-missing number"),
+    list(quote(rdovix(5, c(1, 2))), "`theta` must be a single non-missing number"),
+    list(quote(rdovix(5, NULL)), "`theta` must be a single non-missing number"),
+    list(quote(rdovix(5, -0.1)), "theta must be >= 0"),
+    list(quote(rdovix(5, -Inf)), "theta must be >= 0"),
+    list(quote(rgcrp(5, NA)), "`alpha` must be a single non-missing number"),
+    list(quote(rgcrp(5, NaN, NaN)), "`alpha` must be a single non-missing number"),
+    list(quote(rgcrp(5, 0.5, NaN)), "`theta` must be a single non-missing number"),
+    list(quote(rgcrp(5, 1)), "alpha must be in [0,1)"),
+    list(quote(rgcrp(5, 1.5)), "alpha must be in [0,1)"),
+    list(quote(rgcrp(5, -0.1)), "alpha must be in [0,1)"),
+    list(quote(rgcrp(5, Inf)), "alpha must be in [0,1)"),
+    list(quote(rgcrp(5, 1, -5)), "alpha must be in [0,1)"),
+    list(quote(rgcrp(5, 0.3, -0.31)), "theta must be >= -alpha"),
+    list(quote(rgcrp(5, 0, -0.5)), "theta must be >= -alpha"),
+    list(quote(rgcrp(5, 0, -Inf)), "theta must be >= -alpha")
+  )
+  for (r in refusals) expect_refused(r[[1]], r[[2]])
+})
+
+test_that("the R functions accept the edges of the parameter range", {
+  set.seed(3)
+  expect_identical(rgcrp(6, 0.3, -0.3), rep(1L, 6))
+  expect_identical(rgcrp(6, -0, 0), rep(1L, 6))
+  expect_identical(rdovix(6, -0), rep(1L, 6))
+  expect_identical(rdovix(6, Inf), 1:6)
+  expect_identical(rgcrp(6L, 0.999, Inf), 1:6)
+  expect_identical(rdovix(0), integer(0))
+  expect_identical(rgcrp(0, 0.5, 2), integer(0))
+})
+
+test_that("the routines answer n = 0 with an empty draw", {
+  for (draw in list(function() .Call(C_rdovix_c, 0L, 1),
+                    function() .Call(C_gcrp_c, 0L, 0.5, 1))) {
+    set.seed(4)
+    before <- random_state()
+    expect_identical(draw(), integer(0))
+    expect_identical(random_state(), before)
+  }
+})
+
+test_that("the routines refuse a negative or missing n and empty arguments", {
+  bad_n <- "n must be a non-negative integer"
+  empty <- "each argument must have at least one element"
+  refusals <- list(
+    list(quote(.Call(C_rdovix_c, -1L, 1)), bad_n),
+    list(quote(.Call(C_rdovix_c, NA_integer_, 1)), bad_n),
+    list(quote(.Call(C_gcrp_c, -5L, 0.5, 1)), bad_n),
+    list(quote(.Call(C_gcrp_c, NA_integer_, 0, 1)), bad_n),
+    # the parameter checks come first
+    list(quote(.Call(C_gcrp_c, -1L, 2, 1)), "alpha must be in [0,1)"),
+    list(quote(.Call(C_gcrp_c, NA_integer_, 0.5, -1)), "theta must be >= -alpha"),
+    list(quote(.Call(C_rdovix_c, integer(0), 1)), empty),
+    list(quote(.Call(C_rdovix_c, 3L, double(0))), empty),
+    list(quote(.Call(C_gcrp_c, integer(0), 0.5, 1)), empty),
+    list(quote(.Call(C_gcrp_c, 3L, double(0), 1)), empty),
+    list(quote(.Call(C_gcrp_c, 3L, 0.5, double(0))), empty),
+    list(quote(.Call(C_gcrp_c, 3L, 0.5, NULL)), empty)
+  )
+  for (r in refusals) expect_refused(r[[1]], r[[2]])
+})
+
+test_that("the routines read only the first element of each argument", {
+  set.seed(8)
+  long <- .Call(C_gcrp_c, c(30L, 1L), c(0.4, 7), c(2, -9))
+  set.seed(8)
+  expect_identical(long, rgcrp(30, 0.4, 2))
+})

@@ -1,0 +1,25 @@
+# The frequencies of every partition of a few customers, drawn with a fixed
+# seed, against the exact law: the product of the seating probabilities.
+test_that("draws follow the law of the seating rule", {
+  n <- 5L
+  partitions <- all_partitions(n)
+  keys <- vapply(partitions, paste, character(1), collapse = "")
+  cases <- list(
+    list(alpha = 0,   theta = 1,    draw = function() rdovix(n, 1)),
+    list(alpha = 0,   theta = 3.5,  draw = function() rgcrp(n, 0, 3.5)),
+    list(alpha = 0.5, theta = 1,    draw = function() rgcrp(n, 0.5, 1)),
+    list(alpha = 0.3, theta = -0.2, draw = function() rgcrp(n, 0.3, -0.2))
+  )
+  set.seed(20261216)
+  for (case in cases) {
+    p <- vapply(partitions, seating_probability, numeric(1),
+                alpha = case$alpha, theta = case$theta)
+    draws <- vapply(seq_len(20000), function(j) paste(case$draw(), collapse = ""),
+                    character(1))
+    expect_true(all(draws %in% keys))
+    observed <- tabulate(match(draws, keys), nbins = length(keys))
+    test <- suppressWarnings(chisq.test(observed, p = p))
+    expect_gt(test$p.value, 1e-3,
+              label = sprintf("alpha %g, theta %g", case$alpha, case$theta))
+  }
+})
