@@ -1,41 +1,11 @@
 #include "dovix.h"
+#include "seating.h"
 #include <R_ext/Random.h>
 
 /* Rf_error() unwinds with longjmp, so nothing in this file may own a
  * resource or have a destructor: only plain scalars and R-owned vectors. */
 
 namespace {
-
-/* Seats customers 1 .. n-1 given that customer 0 already sits alone at
- * table 1.  Table k+1 weighs occupancy[k] - alpha and a new table weighs
- * the rest of i + theta; the weights are never normalised, the target is
- * scaled instead.  With alpha = 0 every subtraction is exact, so the
- * one-parameter process runs through this same loop without changing a
- * single comparison. */
-void seat_customers(int n, double alpha, double theta,
-                    int *label, int *occupancy)
-{
-    int tables = 1;
-    for (int i = 1; i < n; ++i) {
-        const double target = unif_rand() * (static_cast<double>(i) + theta);
-        double cumulative = 0.0;
-        int k = 0;
-        /* Ties join the existing table; a NaN target joins none. */
-        while (k < tables) {
-            cumulative += static_cast<double>(occupancy[k]) - alpha;
-            if (cumulative >= target)
-                break;
-            ++k;
-        }
-        if (k == tables) {
-            /* tables <= i < n: the new entry lies inside the vector. */
-            occupancy[k] = 0;
-            ++tables;
-        }
-        ++occupancy[k];
-        label[i] = k + 1;
-    }
-}
 
 /* Each argument is a scalar carried in an R vector; only element 0 is read,
  * but an empty vector has no element 0 to read. */
@@ -66,17 +36,18 @@ SEXP draw_partition(int n, double alpha, double theta)
         Rf_error("n must be a non-negative integer");
 
     SEXP label = Rf_protect(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(n)));
-    SEXP occupancy = Rf_protect(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(n)));
-    if (n > 0) {
-        INTEGER(label)[0] = 1;
-        INTEGER(occupancy)[0] = 1;
-    }
+    SEXP occupancy = Rf_protect(Rf_allocVector(
+        INTSXP, static_cast<R_xlen_t>(occupancy_length(n))));
+    SEXP scratch = Rf_protect(Rf_allocVector(
+        INTSXP, static_cast<R_xlen_t>(table_index_length(n))));
 
     GetRNGstate();
-    seat_customers(n, alpha, theta, INTEGER(label), INTEGER(occupancy));
+    if (n > 0)
+        seat_customers(n, alpha, theta, INTEGER(label), INTEGER(occupancy),
+                       INTEGER(scratch));
     PutRNGstate();
 
-    Rf_unprotect(2);
+    Rf_unprotect(3);
     return label;
 }
 

@@ -1,0 +1,42 @@
+# A linear-scan reference in C and a generator that returns chosen doubles,
+# compiled once per test run into a temporary library (never installed).
+compiled_reference <- local({
+  dll <- NULL
+  function() {
+    if (is.null(dll)) {
+      source_file <- test_path("compiled", "linear_scan.c")
+      build <- tempfile("linear_scan")
+      dir.create(build)
+      file.copy(source_file, build)
+      library_file <- file.path(build, paste0("linear_scan", .Platform$dynlib.ext))
+      output <- system2(file.path(R.home("bin"), "R"),
+        c("CMD", "SHLIB", "-o", shQuote(library_file), shQuote(file.path(build, "linear_scan.c"))),
+        stdout = TRUE, stderr = TRUE)
+      if (!file.exists(library_file)) stop("could not compile the reference:\n", paste(output, collapse = "\n"))
+      dll <<- dyn.load(library_file)
+    }
+    dll
+  }
+})
+
+linear_scan <- function(u, alpha, theta) {
+  .Call(getNativeSymbolInfo("linear_scan_labels", compiled_reference()),
+        as.double(u), as.double(alpha), as.double(theta))
+}
+
+# Runs `code` with RNGkind("user-supplied") handing out exactly `u`, then
+# restores the session's generator; returns the value and the draws left.
+with_fed_uniforms <- function(u, code) {
+  dll <- compiled_reference()
+  old_kind <- RNGkind()
+  old_seed <- random_state()
+  on.exit({
+    RNGkind(old_kind[1L], old_kind[2L], old_kind[3L])
+    if (is.null(old_seed)) rm(".Random.seed", envir = globalenv())
+    else assign(".Random.seed", old_seed, envir = globalenv())
+  })
+  .Call(getNativeSymbolInfo("feed_uniforms", dll), as.double(u))
+  RNGkind("user-supplied")
+  value <- force(code)
+  list(value = value, left = .Call(getNativeSymbolInfo("uniforms_left", dll)))
+}

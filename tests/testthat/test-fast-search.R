@@ -1,0 +1,76 @@
+# Restaurants with thousands of tables are seated by a tree search; these
+# tests hold it to the table-by-table scan, draw for draw.
+
+test_that("the compiled scan agrees with the plain-R reference", {
+  for (params in list(c(0, 1), c(0.5, 2), c(0.3, 40), c(0.9, -0.9))) {
+    set.seed(11)
+    u <- runif(400)
+    expect_identical(linear_scan(u, params[1], params[2]),
+                     reference_labels(u, params[1], params[2]))
+  }
+})
+
+test_that("draws with many tables match the scan and take n - 1 uniforms", {
+  cases <- data.frame(
+    alpha = c(0, 0, 0.5, 0.75, 0.9, 0.1, 0.3, 1 - 2^-20, 2^-30, 0.5, 0.6),
+    theta = c(3000, 30, 1, 1, 1, 5000, 200, 1, 1000, 500, -0.6),
+    n = c(60000, 40000, 60000, 40000, 25000, 20000, 40000, 6000, 30000, 40000, 20000)
+  )
+  for (r in seq_len(nrow(cases))) {
+    with(cases[r, ], {
+      set.seed(r)
+      drawn <- rgcrp(n, alpha, theta)
+      after_draw <- .Random.seed
+      set.seed(r)
+      expected <- linear_scan(runif(n - 1), alpha, theta)
+      info <- sprintf("alpha = %g, theta = %g, n = %d, tables = %d", alpha, theta, n, max(expected))
+      expect_identical(drawn, expected, info = info)
+      expect_identical(after_draw, .Random.seed, info = info)
+    })
+  }
+  set.seed(99)
+  drawn <- rdovix(50000, theta = 1500)
+  set.seed(99)
+  expect_identical(drawn, linear_scan(runif(49999), 0, 1500))
+  expect_gt(max(drawn), 16^3)
+})
+
+# Targets placed exactly on, and one step either side of, the running sum at
+# a table far down the list, where the sum has rounded away from
+# S(p) - p * alpha: a search that trusted that estimate would seat them wrongly.
+test_that("targets on the rounded running sum are seated as the scan seats them", {
+  seated <- 3000
+  scale <- 2^14                       # i + theta is a power of two, so t = u * 2^14 exactly
+  theta <- scale - seated
+  for (alpha in c(0, 0.1, 0.3, 0.9)) {
+    set.seed(7)
+    prefix <- runif(seated - 1)
+    labels <- linear_scan(prefix, alpha, theta)
+    occupancy <- tabulate(labels)
+    running <- Reduce(function(c, m) c + (m - alpha), occupancy, accumulate = TRUE)
+    estimate <- cumsum(occupancy) - seq_along(occupancy) * alpha
+    tables <- round(seq(length(occupancy) * 0.2, length(occupancy) - 1, length.out = 40))
+    if (alpha > 0) {
+      # the fixture must contain the fault it guards against
+      expect_true(any(running[tables] != estimate[tables]))
+    }
+    for (p in tables) {
+      step <- 2^(floor(log2(running[p])) - 52)
+      for (target in running[p] + c(-step, 0, step)) {
+        u <- c(prefix, target / scale)
+        fed <- with_fed_uniforms(u, rgcrp(seated + 1, alpha, theta))
+        info <- sprintf("alpha = %g, table %d, target %.17g", alpha, p, target)
+        expect_identical(fed$value, linear_scan(u, alpha, theta), info = info)
+        expect_identical(fed$left, 0, info = info)
+      }
+    }
+  }
+})
+
+test_that("parameters that open a table for every customer stay linear in n", {
+  n <- 200000L
+  expect_identical(.Call(dovix:::C_rdovix_c, n, Inf), seq_len(n))
+  expect_identical(.Call(dovix:::C_gcrp_c, n, NaN, 1), seq_len(n))
+  expect_identical(.Call(dovix:::C_gcrp_c, n, 0.5, NaN), seq_len(n))
+  expect_identical(rgcrp(n, 0.5, Inf), seq_len(n))
+})
