@@ -1,7 +1,11 @@
 #include "seating.h"
 #include <R_ext/Random.h>
 #include <cfloat>
+#include <climits>
 #include <cmath>
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
 
 /* Which table a customer joins is defined by a sequential scan: with
  * target t = u * (i + theta), walk the tables in label order accumulating
@@ -9,7 +13,8 @@
  *     c(p) = fl(c(p-1) + fl(occupancy of table p - alpha)),   c(0) = 0,
  *
  * and join the first table p with c(p) >= t, or open a new one if there is
- * none.  The kernel runs that scan over the first 16 tables, where most of
+ * none.  The kernel runs that scan as long as it stays short.  Once the
+ * scans grow long it keeps scanning only the first 16 tables, where most of
  * the mass sits in skewed restaurants, and searches a tree of exact integer
  * counts for the tables after them.
  *
@@ -30,7 +35,8 @@
  *    the rounding of e -/+ slack itself.  The search's answer is taken only
  *    when these brackets prove c(p-1) < t <= c(p) (or c(K) < t for a new
  *    table); when t falls inside a bracket the customer is seated by the
- *    full scan.
+ *    full scan.  Summed over the tables, the brackets cover a share of
+ *    about (K + 3)^2 2^-52 of the targets: 2e-5 at K = 300000.
  *
  * NaN parameters make every comparison false in the scan; every test here
  * is written so that NaN also means "not reached". */
@@ -57,9 +63,7 @@ struct CountTree {
     int depth;
     int tables;
     long long capacity; /* tables the top node can cover: 16^(depth + 1) */
-    double alpha;
-    double head_sum;    /* c(16), kept current so most searches skip the head */
-    double node_discount[kMaxDepth + 1][kFan]; /* (b + 1) 16^d alpha */
+    float node_discount[kMaxDepth + 1][kFan]; /* (b + 1) 16^d alpha */
 };
 
 long long blocks(long long n, int d)
@@ -81,31 +85,47 @@ int deepest_level(int n)
     return d;
 }
 
+/* Customers per table, read from plain counts (while scanning only) or from
+ * the running counts of the tree's leaves. */
+struct PlainCounts {
+    const int *count;
+    int operator()(int k) const { return count[k]; }
+};
+
+struct LeafCounts {
+    const int *leaves;
+    int operator()(int k) const
+    {
+        return (k & (kFan - 1)) ? leaves[k] - leaves[k - 1] : leaves[k];
+    }
+};
+
 int occupancy_at(const int *leaves, int k)
 {
-    return (k & (kFan - 1)) ? leaves[k] - leaves[k - 1] : leaves[k];
+    return LeafCounts{leaves}(k);
 }
 
-/* The defining scan over tables first .. last - 1, continuing the sum c.
- * Returns the 0-based table joined, or `last` if none. */
-int scan_tables(const int *leaves, int first, int last, double alpha,
-                double target, double *cumulative)
+/* The defining scan: the 0-based table joined, or `tables` for a new one.
+ * *sum receives the running sum where the scan stopped. */
+template <class Counts>
+int scan_tables(Counts occupancy, int tables, double alpha, double target,
+                double *sum)
 {
-    double c = *cumulative;
-    int k = first;
-    for (; k < last; ++k) {
-        c += static_cast<double>(occupancy_at(leaves, k)) - alpha;
+    double c = 0.0;
+    int k = 0;
+    for (; k < tables; ++k) {
+        c += static_cast<double>(occupancy(k)) - alpha;
         if (c >= target)
             break;
     }
-    *cumulative = c;
+    *sum = c;
     return k;
 }
 
 int full_scan(const CountTree &tree, double alpha, double target)
 {
-    double c = 0.0;
-    return scan_tables(tree.level[0], 0, tree.tables, alpha, target, &c);
+    double sum;
+    return scan_tables(LeafCounts{tree.level[0]}, tree.tables, alpha, target, &sum);
 }
 
 double estimate(int seated, int tables, double alpha)
@@ -130,65 +150,137 @@ bool surely_short(int seated, int tables, double alpha, double target)
     return !(estimate(seated, tables, alpha) + slack(seated, tables) >= target);
 }
 
-/* Both counts are written as masked sums so that the compiler vectorises
- * them: a node is one branch-free step of the search. */
-int count_below(const int *node, int limit)
+/* c(16) >= target, the head's question, decided from the exact head count
+ * unless the target lies inside its rounding bracket. */
+bool in_head(const CountTree &tree, double alpha, double target)
 {
-    int count = 0;
-    for (int b = 0; b < kFan; ++b)
-        count += node[b] < limit;
-    return count;
+    const int head = tree.level[0][kFan - 1];
+    if (alpha == 0.0)
+        return head >= target;
+    if (surely_reached(head, kFan, alpha, target))
+        return true;
+    if (surely_short(head, kFan, alpha, target))
+        return false;
+    double head_sum;
+    scan_tables(LeafCounts{tree.level[0]}, kFan, alpha, HUGE_VAL, &head_sum);
+    return head_sum >= target;
 }
 
-/* Entries from `last` on are not tested: the last table's entry is where
- * the parent's estimate was, and past it the discounts grow unchecked. */
-int count_short(const int *node, const double *discount, double limit, int last)
+/* A node's entries below a threshold: the running counts never decrease,
+ * so these are its first entries and their number is the child that holds
+ * the threshold.  With SSE2 the 16 comparisons become one bit mask. */
+int entries_below(const int *node, int limit)
 {
-    long long count = 0;
-    for (int b = 0; b < kFan; ++b)
-        count += (b < last) & (static_cast<double>(node[b]) - discount[b] < limit);
-    return static_cast<int>(count);
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i threshold = _mm_set1_epi32(limit);
+    const __m128i *quarter = reinterpret_cast<const __m128i *>(node);
+    const __m128i below = _mm_packs_epi16(
+        _mm_packs_epi32(_mm_cmplt_epi32(_mm_loadu_si128(quarter), threshold),
+                        _mm_cmplt_epi32(_mm_loadu_si128(quarter + 1), threshold)),
+        _mm_packs_epi32(_mm_cmplt_epi32(_mm_loadu_si128(quarter + 2), threshold),
+                        _mm_cmplt_epi32(_mm_loadu_si128(quarter + 3), threshold)));
+    return __builtin_ctz(~_mm_movemask_epi8(below));
+#else
+    int b = 0;
+    while (b < kFan && node[b] < limit)
+        ++b;
+    return b;
+#endif
 }
 
-/* Without a discount the prefix counts are the scan's sums themselves:
- * S(p) >= t exactly when S(p) >= ceil(t), and the head fell short. */
-int search_exact(const CountTree &tree, int head, double target)
+/* The first of entries 0 .. last - 1 whose estimate reaches the target, or
+ * `last`: the last table's entry is where the parent's estimate was, and
+ * past it the discounts grow unchecked.  limit = target minus the estimate
+ * at the node's start.  Only a guess is needed here, so single precision
+ * will do: four comparisons to an instruction. */
+int entries_short(const int *node, const float *discount, double limit,
+                  int last)
 {
-    const int limit = static_cast<int>(std::ceil(target));
-    int seated = head;
-    int block = 0;
-    for (int d = tree.depth; d >= 0; --d) {
-        const int *node = tree.level[d] + (block << kFanBits);
-        const int b = count_below(node, limit - seated);
-        seated += b ? node[b - 1] : 0;
-        block = (block << kFanBits) + b;
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128 threshold = _mm_set1_ps(static_cast<float>(limit));
+    __m128i quarter_short[4];
+    for (int q = 0; q < 4; ++q) {
+        const __m128 estimate = _mm_sub_ps(
+            _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(node + 4 * q))),
+            _mm_loadu_ps(discount + 4 * q));
+        quarter_short[q] = _mm_castps_si128(_mm_cmplt_ps(estimate, threshold));
     }
-    return block;
+    const __m128i shorts = _mm_packs_epi16(
+        _mm_packs_epi32(quarter_short[0], quarter_short[1]),
+        _mm_packs_epi32(quarter_short[2], quarter_short[3]));
+    const int first = __builtin_ctz(~_mm_movemask_epi8(shorts));
+    return first < last ? first : last;
+#else
+    int b = 0;
+    while (b < last && static_cast<double>(node[b]) - discount[b] < limit)
+        ++b;
+    return b;
+#endif
 }
 
-/* The first table whose estimate reaches the target, given that the full
- * sum's estimate does; *before receives the customers ahead of it. */
-int search_estimate(const CountTree &tree, int head, double alpha,
-                    double target, int *before)
+/* Customers are seated in batches so that their searches, which only read
+ * the tree, can overlap in the processor instead of waiting on each other's
+ * memory.  Each search runs on the tree as it stood before the batch; the
+ * batch's own seats are added afterwards, customer by customer, and every
+ * answer is then settled against the current exact counts.  A seat can only
+ * raise the counts S(p), so without a discount the table a search found, or
+ * one a few places before it, is the table the scan finds; with a discount
+ * the same walk runs under the rounding brackets. */
+const int kBatch = 8;
+
+struct Guesses {
+    int table[kBatch];  /* -1 when there was nothing to search */
+    int before[kBatch]; /* customers ahead of table[j] before the batch */
+};
+
+void guess_tables(const CountTree &tree, int customers, double alpha,
+                  const double *target, int count, Guesses &guess)
 {
-    int seated = head;
-    int block = 0;
+    const bool exact = alpha == 0.0;
+    const int head = tree.level[0][kFan - 1];
+    int active[kBatch], seated[kBatch], block[kBatch], limit[kBatch];
+    int searching = 0;
+    for (int j = 0; j < count; ++j) {
+        guess.table[j] = -1;
+        const bool within = exact ? target[j] <= customers
+                                  : estimate(customers, tree.tables, alpha) >= target[j];
+        if (within && !in_head(tree, alpha, target[j])) {
+            active[searching++] = j;
+            seated[j] = head;
+            block[j] = 0;
+            /* S(p) >= t exactly when S(p) >= ceil(t); here 0 < t <= S(K). */
+            if (exact)
+                limit[j] = static_cast<int>(std::ceil(target[j]));
+        }
+    }
     for (int d = tree.depth; d >= 0; --d) {
         const int shift = kFanBits * d;
-        const int *node = tree.level[d] + (block << kFanBits);
-        const double limit = target - estimate(seated, block << kFanBits << shift, alpha);
-        const int last = ((tree.tables - 1) >> shift) - (block << kFanBits);
-        const int b = count_short(node, tree.node_discount[d], limit,
+        for (int a = 0; a < searching; ++a) {
+            const int j = active[a];
+            const int *node = tree.level[d] + (block[j] << kFanBits);
+            int b;
+            if (exact) {
+                b = entries_below(node, limit[j] - seated[j]);
+            } else {
+                const int last = ((tree.tables - 1) >> shift) - (block[j] << kFanBits);
+                b = entries_short(node, tree.node_discount[d],
+                                  target[j] - estimate(seated[j], block[j] << kFanBits << shift, alpha),
                                   last < kFan ? last : kFan - 1);
-        seated += b ? node[b - 1] : 0;
-        block = (block << kFanBits) + b;
+            }
+            seated[j] += b ? node[b - 1] : 0;
+            block[j] = (block[j] << kFanBits) + b;
+        }
     }
-    *before = seated;
-    return block;
+    for (int a = 0; a < searching; ++a) {
+        const int j = active[a];
+        guess.table[j] = block[j];
+        guess.before[j] = seated[j];
+    }
 }
 
-/* Moves the search's guess k to the table the brackets prove, or returns
- * -1 when the target lies inside a bracket.  c(16) < t is known exactly. */
+/* Moves a guess k, with before = S(k), to the table the brackets prove, or
+ * returns -1 when the target lies inside a bracket.  c(16) < t is known
+ * exactly. */
 int prove(const CountTree &tree, int k, int before, double alpha, double target)
 {
     const int *leaves = tree.level[0];
@@ -205,32 +297,47 @@ int prove(const CountTree &tree, int k, int before, double alpha, double target)
     return k;
 }
 
-int choose_table(const CountTree &tree, int customers, double alpha,
-                 double target)
+/* The scan's answer for one customer of the batch, given the search's guess
+ * and the tables taken by the customers before it in the batch. */
+int settle(const CountTree &tree, int customers, double alpha, double target,
+           int guess, int guess_before, const int *taken, int count_taken)
 {
     const bool exact = alpha == 0.0;
     if (exact ? !(target <= customers)
               : surely_short(customers, tree.tables, alpha, target))
         return tree.tables;
 
-    if (tree.head_sum >= target) {
-        double c = 0.0;
-        return scan_tables(tree.level[0], 0, kFan, alpha, target, &c);
+    if (in_head(tree, alpha, target)) {
+        double sum;
+        return scan_tables(LeafCounts{tree.level[0]}, kFan, alpha, target, &sum);
     }
 
-    const int head = tree.level[0][kFan - 1];
-    if (exact)
-        return search_exact(tree, head, target);
-
-    int before;
-    int guess = search_estimate(tree, head, alpha, target, &before);
-    if (guess < kFan) {
-        /* Only rounding leads the search into the head, whose counts the
-         * path has already added; start from its end instead. */
-        guess = kFan;
-        before = head;
+    const int *leaves = tree.level[0];
+    int k = guess;
+    int before = guess_before;
+    if (k < 0) {
+        /* The target passed every table before the batch: start from the
+         * end, with the current total. */
+        k = tree.tables;
+        before = customers;
+    } else {
+        for (int j = 0; j < count_taken; ++j)
+            before += taken[j] < k;
     }
-    const int proven = prove(tree, guess, before, alpha, target);
+    if (k < kFan) {
+        /* Only rounding leads a search into the head, whose counts its path
+         * had already added; start from the head's end instead. */
+        k = kFan;
+        before = leaves[kFan - 1];
+    }
+
+    if (exact) {
+        /* S(k + 1) >= t holds for the guess and for every step left. */
+        while (k > kFan && before >= target)
+            before -= occupancy_at(leaves, --k);
+        return k;
+    }
+    const int proven = prove(tree, k, before, alpha, target);
     return proven >= 0 ? proven : full_scan(tree, alpha, target);
 }
 
@@ -259,12 +366,6 @@ void deepen(CountTree &tree)
     tree.capacity <<= kFanBits;
 }
 
-void update_head_sum(CountTree &tree)
-{
-    tree.head_sum = 0.0;
-    scan_tables(tree.level[0], 0, kFan, tree.alpha, HUGE_VAL, &tree.head_sum);
-}
-
 void seat(CountTree &tree, int k)
 {
     const bool opens = k == tree.tables;
@@ -285,8 +386,6 @@ void seat(CountTree &tree, int k)
     }
     if (tree.tables > tree.capacity)
         deepen(tree);
-    if (k < kFan)
-        update_head_sum(tree);
 }
 
 }  // namespace
@@ -307,40 +406,6 @@ long long table_index_length(int n)
 void seat_customers(int n, double alpha, double theta,
                     int *label, int *occupancy, int *scratch)
 {
-    label[0] = 1;
-    occupancy[0] = 1;
-    int tables = 1;
-    int i = 1;
-
-    /* While the mass sits in the first tables the plain scan is the
-     * fastest search there is; the tree takes over once the scans of a
-     * window of customers grow long on average. */
-    const int window = 1024;
-    const long long long_scans = 48LL * window;
-    long long scanned = 0;
-    for (; i < n; ++i) {
-        if ((i & (window - 1)) == 0) {
-            if (scanned > long_scans && tables > kFan)
-                break;
-            scanned = 0;
-        }
-        const double target = unif_rand() * (static_cast<double>(i) + theta);
-        double cumulative = 0.0;
-        int k = 0;
-        for (; k < tables; ++k) {
-            cumulative += static_cast<double>(occupancy[k]) - alpha;
-            if (cumulative >= target)
-                break;
-        }
-        scanned += k;
-        if (k == tables)
-            occupancy[tables++] = 0;  /* tables <= i < n: inside the vector */
-        ++occupancy[k];
-        label[i] = k + 1;
-    }
-    if (i == n)
-        return;
-
     CountTree tree;
     tree.level[0] = occupancy;
     for (int d = 1; d <= kMaxDepth; ++d) {
@@ -350,29 +415,63 @@ void seat_customers(int n, double alpha, double theta,
     }
     for (int d = 0; d <= kMaxDepth; ++d)
         for (int b = 0; b < kFan; ++b)
-            tree.node_discount[d][b] =
-                static_cast<double>((b + 1LL) << (kFanBits * d)) * alpha;
-    tree.tables = tables;
-    /* Occupancies become running counts within each node of 16 tables. */
-    const int leaves_in_use = ((tables - 1) | (kFan - 1)) + 1;
-    for (int k = 0, total = 0; k < leaves_in_use; ++k) {
+            tree.node_discount[d][b] = static_cast<float>(
+                static_cast<double>((b + 1LL) << (kFanBits * d)) * alpha);
+    /* While the mass sits in the first tables the scan itself is the
+     * fastest search there is, on plain counts; the tree takes over once
+     * the scans of a window of customers grow long on average. */
+    const int window = 1024;
+    const long long long_scans = 48LL * window;
+    long long scanned = 0;
+    label[0] = 1;
+    occupancy[0] = 1;
+    int tables = 1;
+    int i = 1;
+    for (; i < n; ++i) {
+        if ((i & (window - 1)) == 0) {
+            if (scanned > long_scans && tables > kFan)
+                break;
+            scanned = 0;
+        }
+        const double target = unif_rand() * (static_cast<double>(i) + theta);
+        double sum;
+        const int k = scan_tables(PlainCounts{occupancy}, tables, alpha, target, &sum);
+        scanned += k;
+        if (k == tables)
+            occupancy[tables++] = 0;  /* tables <= i < n: inside the vector */
+        ++occupancy[k];
+        label[i] = k + 1;
+    }
+    if (i == n)
+        return;
+
+    /* The counts become running counts within each node of 16 tables. */
+    for (int k = 0, total = 0; k < (((tables - 1) >> kFanBits) + 1) << kFanBits; ++k) {
         if ((k & (kFan - 1)) == 0)
             total = 0;
         if (k < tables)
             total += occupancy[k];
         occupancy[k] = total;
     }
-    tree.alpha = alpha;
+    tree.tables = tables;
     tree.depth = 0;
     tree.capacity = kFan;
     while (tree.tables > tree.capacity)
         deepen(tree);
-    update_head_sum(tree);
-
-    for (; i < n; ++i) {
-        const double target = unif_rand() * (static_cast<double>(i) + theta);
-        const int k = choose_table(tree, i, alpha, target);
-        seat(tree, k);
-        label[i] = k + 1;
+    while (i < n) {
+        const int count = n - i < kBatch ? n - i : kBatch;
+        double target[kBatch];
+        for (int j = 0; j < count; ++j)
+            target[j] = unif_rand() * (static_cast<double>(i + j) + theta);
+        Guesses guess;
+        guess_tables(tree, i, alpha, target, count, guess);
+        int taken[kBatch];
+        for (int j = 0; j < count; ++j, ++i) {
+            const int k = settle(tree, i, alpha, target[j], guess.table[j],
+                                 guess.before[j], taken, j);
+            seat(tree, k);
+            taken[j] = k;
+            label[i] = k + 1;
+        }
     }
 }

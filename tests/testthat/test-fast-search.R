@@ -36,20 +36,24 @@ test_that("draws with many tables match the scan and take n - 1 uniforms", {
 })
 
 # Targets placed exactly on, and one step either side of, the running sum at
-# a table far down the list, where the sum has rounded away from
-# S(p) - p * alpha: a search that trusted that estimate would seat them wrongly.
+# a table boundary: at the end of the first 16 tables, and far down the list
+# where the sum has rounded away from S(p) - p * alpha, so a search that
+# trusted that estimate would seat them wrongly.  The customer just before
+# joins table 1, which shifts every later boundary by one after the search
+# has looked.
 test_that("targets on the rounded running sum are seated as the scan seats them", {
   seated <- 3000
   scale <- 2^14                       # i + theta is a power of two, so t = u * 2^14 exactly
-  theta <- scale - seated
+  theta <- scale - (seated + 1)
   for (alpha in c(0, 0.1, 0.3, 0.9)) {
     set.seed(7)
-    prefix <- runif(seated - 1)
+    prefix <- c(runif(seated - 1), 2^-32)
     labels <- linear_scan(prefix, alpha, theta)
+    expect_identical(labels[seated + 1], 1L)
     occupancy <- tabulate(labels)
-    running <- Reduce(function(c, m) c + (m - alpha), occupancy, accumulate = TRUE)
+    running <- Reduce(function(c, m) c + (m - alpha), occupancy, 0, accumulate = TRUE)[-1]
     estimate <- cumsum(occupancy) - seq_along(occupancy) * alpha
-    tables <- round(seq(length(occupancy) * 0.2, length(occupancy) - 1, length.out = 40))
+    tables <- c(16, 17, round(seq(length(occupancy) * 0.2, length(occupancy) - 1, length.out = 30)))
     if (alpha > 0) {
       # the fixture must contain the fault it guards against
       expect_true(any(running[tables] != estimate[tables]))
@@ -58,7 +62,7 @@ test_that("targets on the rounded running sum are seated as the scan seats them"
       step <- 2^(floor(log2(running[p])) - 52)
       for (target in running[p] + c(-step, 0, step)) {
         u <- c(prefix, target / scale)
-        fed <- with_fed_uniforms(u, rgcrp(seated + 1, alpha, theta))
+        fed <- with_fed_uniforms(u, rgcrp(seated + 2, alpha, theta))
         info <- sprintf("alpha = %g, table %d, target %.17g", alpha, p, target)
         expect_identical(fed$value, linear_scan(u, alpha, theta), info = info)
         expect_identical(fed$left, 0, info = info)
