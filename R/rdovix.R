@@ -1,6 +1,6 @@
 rdovix <- function(n, theta = 1) {
   n <- check_count(n)
   theta <- check_number(theta, "theta")
-  if (theta < 0) stop("theta must be >= 0")
+  check_concentration(theta)
   .Call(C_rdovix_c, n, theta)
 }

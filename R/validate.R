@@ -13,6 +13,16 @@ check_count <- function(n, arg = "n", call = sys.call(-1L)) {
   as.integer(n)
 }
 
+# A vector of customer counts, which need not fit in an integer.
+check_counts <- function(n, arg = "n", call = sys.call(-1L)) {
+  ok <- is.numeric(n) && !anyNA(n) && all(is.finite(n)) && all(n >= 0) &&
+    all(n == trunc(n))
+  if (!ok) {
+    refuse(sprintf("`%s` must be a vector of finite whole numbers >= 0", arg), call)
+  }
+  as.double(n)
+}
+
 # NaN is refused along with NA; infinite values are left for the caller to
 # judge, since each process has its own range.
 check_number <- function(x, arg, call = sys.call(-1L)) {
@@ -20,6 +30,34 @@ check_number <- function(x, arg, call = sys.call(-1L)) {
     refuse(sprintf("`%s` must be a single non-missing number", arg), call)
   }
   as.double(x)
+}
+
+check_flag <- function(x, arg, call = sys.call(-1L)) {
+  if (!is.logical(x) || length(x) != 1L || is.na(x)) {
+    refuse(sprintf("`%s` must be TRUE or FALSE", arg), call)
+  }
+  x
+}
+
+# The parameter ranges, with the messages of the compiled samplers.
+check_concentration <- function(theta, call = sys.call(-1L)) {
+  if (theta < 0) refuse("theta must be >= 0", call)
+}
+
+check_discount <- function(alpha, theta, call = sys.call(-1L)) {
+  if (alpha < 0 || alpha >= 1) refuse("alpha must be in [0,1)", call)
+  if (theta < -alpha) refuse("theta must be >= -alpha", call)
+}
+
+# Labels of any atomic type or a factor; only which customers share a label
+# matters, so they are reduced to table sizes.
+table_sizes <- function(x, call = sys.call(-1L)) {
+  if (!is.null(x) && !is.atomic(x)) {
+    refuse("`x` must be a vector or factor of table labels", call)
+  }
+  if (anyNA(x)) refuse("`x` must not contain NA labels", call)
+  x <- as.vector(x)
+  tabulate(match(x, unique(x)))
 }
 
 refuse <- function(message, call) {

@@ -8,6 +8,9 @@
   process (\code{\link{rdovix}}) and the two-parameter Pitman-Yor process
   (\code{\link{rgcrp}}). A partition of \code{n} items is returned as an
   integer vector of table labels numbered in order of first use.
+  \code{\link{dgcrp}} and \code{\link{ddovix}} give the probability of a
+  partition, and \code{\link{expected_tables}} the expected number of
+  tables.
 }
 \details{
   The seating runs in compiled code. Every draw of size \code{n} takes

@@ -1,0 +1,64 @@
+\name{dgcrp}
+\alias{dgcrp}
+\alias{ddovix}
+\title{Probability of a Partition under the Chinese Restaurant Process}
+\description{
+  The probability that the one- or two-parameter Chinese restaurant
+  process seats customers as the labels \code{x} describe: which customers
+  share a table, whatever the labels are.
+}
+\usage{
+ddovix(x, theta = 1, log = FALSE)
+dgcrp(x, alpha = 0, theta = 1, log = FALSE)
+}
+\arguments{
+  \item{x}{table labels, one per customer: a vector of any atomic type or a
+    factor, without \code{NA}. Only which elements are equal matters.}
+  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
+  \item{theta}{concentration: a single number, \code{>= 0} for
+    \code{ddovix} and \code{>= -alpha} for \code{dgcrp};
+    \code{Inf} is allowed.}
+  \item{log}{if \code{TRUE}, the natural logarithm of the probability.}
+}
+\details{
+  For \eqn{K} tables of sizes \eqn{n_1, \dots, n_K}{n_1, ..., n_K}, with
+  \eqn{n} customers in all and \eqn{(a)_m = a (a + 1) \cdots (a + m - 1)}{(a)_m = a (a + 1) ... (a + m - 1)}
+  the rising factorial, the one-parameter process gives
+  \deqn{\frac{\theta^K \prod_j (n_j - 1)!}{(\theta)_n}}{theta^K prod_j (n_j - 1)! / (theta)_n}
+  and the two-parameter process
+  \deqn{\frac{\prod_{k=1}^{K-1} (\theta + k\alpha) \prod_j (1 - \alpha)_{n_j - 1}}{(\theta + 1)_{n - 1}}.}{prod_{k=1}^{K-1} (theta + k alpha) prod_j (1 - alpha)_{n_j - 1} / (theta + 1)_{n - 1}.}
+  The sum runs in log space through \code{\link{lgamma}}, so it stays
+  accurate for millions of customers.
+
+  The boundary cases are exact: with \code{theta = -alpha}, or
+  \code{theta = 0} and \code{alpha = 0}, the single-table partition has
+  probability 1 and every other 0 (\code{-Inf} on the log scale); with
+  \code{theta = Inf} the all-singletons partition has probability 1. An
+  empty \code{x} has probability 1.
+
+  This is the probability of the partition, not of one label vector:
+  \code{\link{rgcrp}} numbers tables in order of first use, so each
+  partition has exactly one label vector it can return, and its chance of
+  returning that vector is this probability.
+}
+\value{
+  A single number: the probability, or its logarithm.
+}
+\seealso{
+  \code{\link{rgcrp}} and \code{\link{rdovix}} to draw partitions,
+  \code{\link{expected_tables}} for the mean number of tables.
+}
+\examples{
+dgcrp(c(1, 1, 2), alpha = 0.5, theta = 1)
+dgcrp(c("b", "b", "a"), alpha = 0.5, theta = 1)   # same partition
+ddovix(factor(c("x", "y", "x", "x")), theta = 2)
+
+# the probabilities of all five partitions of three customers sum to 1
+parts <- list(c(1, 1, 1), c(1, 1, 2), c(1, 2, 1), c(1, 2, 2), c(1, 2, 3))
+sum(sapply(parts, dgcrp, alpha = 0.3, theta = 0.7))
+
+# log scale for large n
+set.seed(1)
+dgcrp(rgcrp(1e5, 0.5, 1), alpha = 0.5, theta = 1, log = TRUE)
+}
+\keyword{distribution}

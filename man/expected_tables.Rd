@@ -1,0 +1,51 @@
+\name{expected_tables}
+\alias{expected_tables}
+\title{Expected Number of Tables in the Chinese Restaurant Process}
+\description{
+  The expected number of occupied tables after \code{n} customers under the
+  two-parameter Chinese restaurant process (\code{alpha = 0} gives the
+  one-parameter process).
+}
+\usage{
+expected_tables(n, alpha = 0, theta = 1)
+}
+\arguments{
+  \item{n}{numbers of customers: a vector of whole numbers \code{>= 0};
+    they need not fit in an integer.}
+  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
+  \item{theta}{concentration: a single number \code{>= -alpha};
+    \code{Inf} is allowed.}
+}
+\details{
+  With \eqn{i} customers at \eqn{K} tables a new table opens with
+  probability \eqn{(\theta + K\alpha)/(\theta + i)}{(theta + K alpha) / (theta + i)},
+  so the mean \eqn{E_n} follows \eqn{E_1 = 1} and
+  \eqn{E_{i+1} = E_i + (\theta + \alpha E_i)/(\theta + i)}{E_{i+1} = E_i + (theta + alpha E_i) / (theta + i)}.
+  Solved, this is
+  \eqn{1 + \theta \sum_{i=1}^{n-1} 1/(\theta + i)}{1 + theta sum_{i=1}^{n-1} 1 / (theta + i)}
+  for \code{alpha = 0}, which grows like \eqn{\theta \log n}{theta log n}, and
+  \eqn{1 + \frac{\theta + \alpha}{\alpha}\left(\prod_{i=1}^{n-1}\left(1 + \frac{\alpha}{\theta + i}\right) - 1\right)}{1 + (theta + alpha) / alpha * (prod_{i=1}^{n-1} (1 + alpha / (theta + i)) - 1)}
+  otherwise, which grows like \eqn{n^\alpha}{n^alpha}. The sums are taken
+  term by term for the first ten thousand customers and by asymptotic
+  series beyond, in forms without cancellation, so the result keeps close
+  to full precision from \code{n = 0} (no tables) to \code{n = 1e12} and
+  beyond, for every \code{alpha} and \code{theta}, including
+  \code{theta = -alpha} (always one table) and \code{theta = Inf} (every
+  customer at a table of its own).
+}
+\value{
+  A numeric vector as long as \code{n}.
+}
+\seealso{
+  \code{\link{rgcrp}}, \code{\link{dgcrp}}.
+}
+\examples{
+expected_tables(c(0, 1, 10, 1000, 1e6, 1e12), alpha = 0, theta = 1)
+expected_tables(c(10, 1e4, 1e8), alpha = 0.5, theta = 1)   # about n^0.5 / gamma(1.5)
+
+# compared with draws
+set.seed(3)
+mean(replicate(200, max(rgcrp(1000, alpha = 0.5, theta = 2))))
+expected_tables(1000, alpha = 0.5, theta = 2)
+}
+\keyword{distribution}

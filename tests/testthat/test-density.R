@@ -1,0 +1,109 @@
+# The partition law against the seating rule it comes from.
+
+law_cases <- data.frame(
+  alpha = c(0, 0, 0, 0.5, 0.3, 0.3, 0.9, 0.5, 0.6, 0.25),
+  theta = c(1, 0, 7.5, 1, -0.3, -0.1, 2, 0, Inf, 1e6)
+)
+
+test_that("every partition gets the probability of its seating sequence, and they sum to 1", {
+  for (n in 5:6) {
+    partitions <- all_partitions(n)
+    for (r in seq_len(nrow(law_cases))) {
+      alpha <- law_cases$alpha[r]
+      theta <- law_cases$theta[r]
+      info <- sprintf("n = %d, alpha = %g, theta = %g", n, alpha, theta)
+      p <- vapply(partitions, dgcrp, numeric(1), alpha = alpha, theta = theta)
+      log_p <- vapply(partitions, dgcrp, numeric(1), alpha = alpha, theta = theta, log = TRUE)
+      sequential <- if (is.infinite(theta)) {
+        vapply(partitions, function(x) as.numeric(max(x) == length(x)), numeric(1))
+      } else {
+        vapply(partitions, seating_probability, numeric(1), alpha = alpha, theta = theta)
+      }
+      expect_equal(p, sequential, tolerance = 1e-12, info = info)
+      expect_equal(sum(p), 1, tolerance = 1e-12, info = info)
+      expect_identical(p == 0, log_p == -Inf, info = info)
+      expect_equal(exp(log_p), p, tolerance = 1e-12, info = info)
+      if (alpha == 0) {
+        expect_identical(vapply(partitions, ddovix, numeric(1), theta = theta), p, info = info)
+      }
+    }
+  }
+})
+
+test_that("the boundary laws are exact", {
+  one_table <- rep(1L, 6)
+  two_tables <- c(1L, 1L, 2L, 1L, 1L, 1L)
+  singletons <- 1:6
+  cases <- list(
+    list(alpha = 0.3, theta = -0.3),
+    list(alpha = 0, theta = 0),
+    list(alpha = 0.99, theta = -0.99)
+  )
+  for (case in cases) {
+    expect_identical(dgcrp(one_table, case$alpha, case$theta), 1)
+    expect_identical(dgcrp(two_tables, case$alpha, case$theta), 0)
+    expect_identical(dgcrp(two_tables, case$alpha, case$theta, log = TRUE), -Inf)
+  }
+  expect_identical(ddovix(one_table, theta = 0), 1)
+  expect_identical(dgcrp(singletons, 0.4, Inf), 1)
+  expect_identical(ddovix(two_tables, theta = Inf), 0)
+  for (empty in list(integer(0), character(0), NULL, factor(character(0)))) {
+    expect_identical(dgcrp(empty, 0.5, 1), 1)
+    expect_identical(ddovix(empty, log = TRUE), 0)
+  }
+  expect_identical(dgcrp(7, 0.5, 1), 1)
+})
+
+test_that("only which customers share a table matters", {
+  base <- c(1L, 2L, 1L, 3L, 2L, 1L, 4L)
+  relabelled <- list(
+    c(3L, 1L, 3L, 2L, 1L, 3L, 9L),
+    c(1, 2, 1, 3, 2, 1, 4) + 0.5,
+    c("b", "a", "b", "z", "a", "b", "q"),
+    factor(c("b", "a", "b", "z", "a", "b", "q"), levels = c("unused", "z", "b", "a", "q")),
+    matrix(c(1L, 2L, 1L, 3L, 2L, 1L, 4L), 7, 1),
+    as.complex(c(1, 2, 1, 3, 2, 1, 4))
+  )
+  expected <- dgcrp(base, 0.35, 1.5)
+  for (x in relabelled) {
+    expect_identical(dgcrp(x, 0.35, 1.5), expected)
+  }
+  expect_identical(dgcrp(c(TRUE, FALSE, TRUE), 0.2, 1), dgcrp(c(1, 2, 1), 0.2, 1))
+})
+
+# For a million customers the law is checked against the seating sequence
+# summed in logs, customer by customer.
+test_that("log probabilities stay accurate for a million customers", {
+  for (params in list(c(0.5, 1), c(0, 20), c(0.8, -0.5))) {
+    alpha <- params[1]
+    theta <- params[2]
+    set.seed(5)
+    x <- rgcrp(1e6, alpha, theta)
+    i <- seq_along(x)[-1] - 1           # customers already seated
+    seen_before <- ave(seq_along(x), x, FUN = seq_along)[-1] - 1
+    tables_before <- cummax(x)[-length(x)]
+    weight <- ifelse(seen_before > 0, seen_before - alpha, theta + tables_before * alpha)
+    sequential <- sum(log(weight)) - sum(log(i + theta))
+    expect_equal(dgcrp(x, alpha, theta, log = TRUE), sequential, tolerance = 1e-12)
+  }
+})
+
+test_that("bad labels and parameters are refused with the samplers' messages", {
+  refused <- list(
+    list(quote(dgcrp(c(1, NA, 2))), "must not contain NA labels"),
+    list(quote(ddovix(factor(c("a", NA)))), "must not contain NA labels"),
+    list(quote(dgcrp(list(1, 2))), "must be a vector or factor of table labels"),
+    list(quote(dgcrp(1:3, alpha = 1)), "alpha must be in [0,1)"),
+    list(quote(dgcrp(1:3, alpha = -0.1)), "alpha must be in [0,1)"),
+    list(quote(dgcrp(1:3, alpha = 0.3, theta = -0.31)), "theta must be >= -alpha"),
+    list(quote(dgcrp(1:3, alpha = NaN)), "`alpha` must be a single non-missing number"),
+    list(quote(dgcrp(1:3, theta = c(1, 2))), "`theta` must be a single non-missing number"),
+    list(quote(ddovix(1:3, theta = -1)), "theta must be >= 0"),
+    list(quote(ddovix(1:3, theta = NA)), "`theta` must be a single non-missing number"),
+    list(quote(dgcrp(1:3, log = NA)), "`log` must be TRUE or FALSE"),
+    list(quote(ddovix(1:3, log = "yes")), "`log` must be TRUE or FALSE")
+  )
+  for (case in refused) {
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
+  }
+})

@@ -1,0 +1,51 @@
+# The closed forms against the recursion E[K_{i+1}] = E[K_i] + (theta +
+# alpha E[K_i]) / (theta + i), run past the point where the sums switch to
+# their asymptotic series.
+expected_by_recursion <- function(n, alpha, theta) {
+  e <- numeric(n)
+  e[1] <- 1
+  for (i in seq_len(n - 1)) e[i + 1] <- e[i] + (theta + alpha * e[i]) / (theta + i)
+  e
+}
+
+test_that("expected_tables follows the recursion over the whole parameter range", {
+  cases <- data.frame(
+    alpha = c(0, 0, 0, 0.5, 0.5, 0.5, 0.9, 0.3, 1e-9, 0.999, 0.5),
+    theta = c(1, 0, 1e8, 0, -0.5, -0.2, 1, 1e4, 5, 2, 1e8)
+  )
+  at <- c(1, 2, 3, 10, 9999, 10000, 10001, 10002, 12345, 30000)
+  for (r in seq_len(nrow(cases))) {
+    alpha <- cases$alpha[r]
+    theta <- cases$theta[r]
+    by_recursion <- expected_by_recursion(30000, alpha, theta)[at]
+    expect_equal(expected_tables(at, alpha, theta), by_recursion, tolerance = 1e-12,
+                 info = sprintf("alpha = %g, theta = %g", alpha, theta))
+  }
+})
+
+test_that("its edges and its far end are exact", {
+  expect_identical(expected_tables(c(0, 1, 2, 1e12), 0.3, -0.3), c(0, 1, 1, 1))
+  expect_identical(expected_tables(c(0, 5, 1e12), 0, 0), c(0, 1, 1))
+  expect_identical(expected_tables(c(0, 3, 1e12), 0.5, Inf), c(0, 3, 1e12))
+  expect_identical(expected_tables(numeric(0)), numeric(0))
+  # theta log n + gamma, and n^alpha / gamma(1 + alpha), to O(1/n)
+  expect_equal(expected_tables(1e12, 0, 1), log(1e12) - digamma(1), tolerance = 1e-13)
+  expect_equal(expected_tables(1e12, 0.5, 0), 1e6 / gamma(1.5), tolerance = 1e-12)
+  expect_equal(expected_tables(2^40, 0.75, 0), 2^30 / gamma(1.75), tolerance = 1e-12)
+})
+
+test_that("bad arguments are refused", {
+  refused <- list(
+    list(quote(expected_tables(-1)), "`n` must be a vector of finite whole numbers >= 0"),
+    list(quote(expected_tables(c(1, NA))), "`n` must be a vector of finite whole numbers >= 0"),
+    list(quote(expected_tables(2.5)), "`n` must be a vector of finite whole numbers >= 0"),
+    list(quote(expected_tables(Inf)), "`n` must be a vector of finite whole numbers >= 0"),
+    list(quote(expected_tables("10")), "`n` must be a vector of finite whole numbers >= 0"),
+    list(quote(expected_tables(10, alpha = 1)), "alpha must be in [0,1)"),
+    list(quote(expected_tables(10, alpha = 0.2, theta = -0.5)), "theta must be >= -alpha"),
+    list(quote(expected_tables(10, theta = NaN)), "`theta` must be a single non-missing number")
+  )
+  for (case in refused) {
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
+  }
+})
