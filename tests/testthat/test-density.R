@@ -84,7 +84,8 @@ test_that("log probabilities stay accurate for a million customers", {
     tables_before <- cummax(x)[-length(x)]
     weight <- ifelse(seen_before > 0, seen_before - alpha, theta + tables_before * alpha)
     sequential <- sum(log(weight)) - sum(log(i + theta))
-    expect_equal(dgcrp(x, alpha, theta, log = TRUE), sequential, tolerance = 1e-12)
+    # a million terms summed in double precision (valgrind has no long double)
+    expect_equal(dgcrp(x, alpha, theta, log = TRUE), sequential, tolerance = 1e-10)
   }
 })
 
