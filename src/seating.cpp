@@ -200,10 +200,10 @@ int entries_short(const int *node, const float *discount, double limit,
     const __m128 threshold = _mm_set1_ps(static_cast<float>(limit));
     __m128i quarter_short[4];
     for (int q = 0; q < 4; ++q) {
-        const __m128 estimate = _mm_sub_ps(
+        const __m128 estimates = _mm_sub_ps(
             _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(node + 4 * q))),
             _mm_loadu_ps(discount + 4 * q));
-        quarter_short[q] = _mm_castps_si128(_mm_cmplt_ps(estimate, threshold));
+        quarter_short[q] = _mm_castps_si128(_mm_cmplt_ps(estimates, threshold));
     }
     const __m128i shorts = _mm_packs_epi16(
         _mm_packs_epi32(quarter_short[0], quarter_short[1]),
