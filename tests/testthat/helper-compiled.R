@@ -24,10 +24,9 @@ linear_scan <- function(u, alpha, theta) {
         as.double(u), as.double(alpha), as.double(theta))
 }
 
-# Runs `code` with RNGkind("user-supplied") handing out exactly `u`, then
-# restores the session's generator; returns the value and the draws left.
-with_fed_uniforms <- function(u, code) {
-  dll <- compiled_reference()
+# Runs `code` under another generator kind, then restores the session's
+# kind and state.
+with_generator <- function(kind, code) {
   old_kind <- RNGkind()
   old_seed <- random_state()
   on.exit({
@@ -35,8 +34,32 @@ with_fed_uniforms <- function(u, code) {
     if (is.null(old_seed)) rm(".Random.seed", envir = globalenv())
     else assign(".Random.seed", old_seed, envir = globalenv())
   })
+  suppressWarnings(RNGkind(kind))
+  force(code)
+}
+
+# Runs `code` with RNGkind("user-supplied") handing out exactly `u`; returns
+# the value and the draws left.
+with_fed_uniforms <- function(u, code) {
+  dll <- compiled_reference()
   .Call(getNativeSymbolInfo("feed_uniforms", dll), as.double(u))
-  RNGkind("user-supplied")
-  value <- force(code)
-  list(value = value, left = .Call(getNativeSymbolInfo("uniforms_left", dll)))
+  with_generator("user-supplied", list(
+    value = force(code),
+    left = .Call(getNativeSymbolInfo("uniforms_left", dll))
+  ))
+}
+
+# A draw from the session's generator against the compiled scan fed by
+# runif(n - 1) from the same seed: the same labels, the same state after.
+expect_scan_draw <- function(seed, n, alpha, theta, draw = rgcrp(n, alpha, theta)) {
+  set.seed(seed)
+  drawn <- force(draw)
+  after_draw <- .Random.seed
+  set.seed(seed)
+  expected <- linear_scan(runif(n - 1), alpha, theta)
+  info <- sprintf("%s, seed %d, alpha = %g, theta = %g, n = %d, tables = %d",
+                  RNGkind()[1], seed, alpha, theta, n, max(expected, 0L))
+  expect_identical(drawn, expected, info = info)
+  expect_identical(after_draw, .Random.seed, info = info)
+  invisible(drawn)
 }

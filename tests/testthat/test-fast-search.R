@@ -17,21 +17,9 @@ test_that("draws with many tables match the scan and take n - 1 uniforms", {
     n = c(60000, 40000, 60000, 40000, 25000, 20000, 40000, 6000, 30000, 40000, 20000)
   )
   for (r in seq_len(nrow(cases))) {
-    with(cases[r, ], {
-      set.seed(r)
-      drawn <- rgcrp(n, alpha, theta)
-      after_draw <- .Random.seed
-      set.seed(r)
-      expected <- linear_scan(runif(n - 1), alpha, theta)
-      info <- sprintf("alpha = %g, theta = %g, n = %d, tables = %d", alpha, theta, n, max(expected))
-      expect_identical(drawn, expected, info = info)
-      expect_identical(after_draw, .Random.seed, info = info)
-    })
+    with(cases[r, ], expect_scan_draw(r, n, alpha, theta))
   }
-  set.seed(99)
-  drawn <- rdovix(50000, theta = 1500)
-  set.seed(99)
-  expect_identical(drawn, linear_scan(runif(49999), 0, 1500))
+  drawn <- expect_scan_draw(99, 50000, 0, 1500, draw = rdovix(50000, theta = 1500))
   expect_gt(max(drawn), 16^3)
 })
 

@@ -1,17 +1,5 @@
 # Every generator R offers feeds the seating one uniform per customer after
 # the first, through unif_rand(), whatever its kind.
-with_generator <- function(kind, code) {
-  old_kind <- RNGkind()
-  old_seed <- random_state()
-  on.exit({
-    RNGkind(old_kind[1L], old_kind[2L], old_kind[3L])
-    if (is.null(old_seed)) rm(".Random.seed", envir = globalenv())
-    else assign(".Random.seed", old_seed, envir = globalenv())
-  })
-  suppressWarnings(RNGkind(kind))
-  force(code)
-}
-
 test_that("every generator kind gives the reference draw and advances by n - 1 uniforms", {
   kinds <- c("Wichmann-Hill", "Marsaglia-Multicarry", "Super-Duper",
              "Mersenne-Twister", "Knuth-TAOCP", "Knuth-TAOCP-2002", "L'Ecuyer-CMRG")
@@ -20,16 +8,7 @@ test_that("every generator kind gives the reference draw and advances by n - 1 u
   for (kind in kinds) {
     with_generator(kind, {
       for (r in seq_len(nrow(draws))) {
-        with(draws[r, ], {
-          set.seed(r)
-          drawn <- rgcrp(n, alpha, theta)
-          after_draw <- .Random.seed
-          set.seed(r)
-          expected <- linear_scan(runif(n - 1), alpha, theta)
-          info <- sprintf("%s, n = %d", kind, n)
-          expect_identical(drawn, expected, info = info)
-          expect_identical(after_draw, .Random.seed, info = info)
-        })
+        with(draws[r, ], expect_scan_draw(r, n, alpha, theta))
       }
       set.seed(99)
       drawn <- rdovix(500, 4)
