@@ -108,3 +108,14 @@ test_that("bad labels and parameters are refused with the samplers' messages", {
     expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
   }
 })
+
+test_that("the rising factorial keeps its digits in every branch", {
+  cases <- data.frame(a = c(0.3, 1, 5e3, 2e4, 1e6, 1e12, 7.5e5),
+                      m = c(50, 2e4, 3e4, 3e4, 2e4, 1e5, 3))
+  for (r in seq_len(nrow(cases))) {
+    a <- cases$a[r]
+    m <- cases$m[r]
+    expect_equal(dovix:::log_rising(a, m), sum(log(a + seq_len(m) - 1)),
+                 tolerance = 1e-13, info = sprintf("a = %g, m = %g", a, m))
+  }
+})
