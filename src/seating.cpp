@@ -1,7 +1,6 @@
 #include "seating.h"
 #include <R_ext/Random.h>
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #if defined(__SSE2__) && defined(__GNUC__)
 #include <emmintrin.h>
@@ -62,7 +61,6 @@ struct CountTree {
     int *level[kMaxDepth + 1];
     int depth;
     int tables;
-    long long capacity; /* tables the top node can cover: 16^(depth + 1) */
     float node_discount[kMaxDepth + 1][kFan]; /* (b + 1) 16^d alpha */
 };
 
@@ -359,11 +357,11 @@ void build_level(CountTree &tree, int d)
     }
 }
 
-/* Adds the level above the current top once the tables outgrow its node. */
+/* Adds levels above the current top until its one node covers the tables. */
 void deepen(CountTree &tree)
 {
-    build_level(tree, ++tree.depth);
-    tree.capacity <<= kFanBits;
+    while (tree.tables > 1LL << (kFanBits * (tree.depth + 1)))
+        build_level(tree, ++tree.depth);
 }
 
 void seat(CountTree &tree, int k)
@@ -384,7 +382,7 @@ void seat(CountTree &tree, int k)
         for (int b = 0; b < kFan; ++b)
             node[b] += b >= first;
     }
-    if (tree.tables > tree.capacity)
+    if (opens)
         deepen(tree);
 }
 
@@ -455,9 +453,7 @@ void seat_customers(int n, double alpha, double theta,
     }
     tree.tables = tables;
     tree.depth = 0;
-    tree.capacity = kFan;
-    while (tree.tables > tree.capacity)
-        deepen(tree);
+    deepen(tree);
     while (i < n) {
         const int count = n - i < kBatch ? n - i : kBatch;
         double target[kBatch];
