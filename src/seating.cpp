@@ -12,10 +12,9 @@
  *     c(p) = fl(c(p-1) + fl(occupancy of table p - alpha)),   c(0) = 0,
  *
  * and join the first table p with c(p) >= t, or open a new one if there is
- * none.  The kernel runs that scan as long as it stays short.  Once the
- * scans grow long it keeps scanning only the first 16 tables, where most of
- * the mass sits in skewed restaurants, and searches a tree of exact integer
- * counts for the tables after them.
+ * none.  The kernel finds that table without the walk: it keeps exact
+ * integer counts in a tree and descends it, seating the customer on the way
+ * down.
  *
  * Exactness.  Every weight fl(m - alpha) is >= 0 because m >= 1 > alpha, so
  * c(p) never decreases with p; hence if c(p-1) < t <= c(p) the scan joins
@@ -33,8 +32,8 @@
  *    e; the slack used below, 2 (p + 3) u S(p), exceeds that by more than
  *    the rounding of e -/+ slack itself.  The search's answer is taken only
  *    when these brackets prove c(p-1) < t <= c(p) (or c(K) < t for a new
- *    table); when t falls inside a bracket the customer is seated by the
- *    full scan.  Summed over the tables, the brackets cover a share of
+ *    table); when t falls inside a bracket the customer is taken back out
+ *    of the tree and seated by the full scan.  Summed over the tables, the brackets cover a share of
  *    about (K + 3)^2 2^-52 of the targets: 2e-5 at K = 300000.
  *
  * NaN parameters make every comparison false in the scan; every test here
@@ -83,36 +82,22 @@ int deepest_level(int n)
     return d;
 }
 
-/* Customers per table, read from plain counts (while scanning only) or from
- * the running counts of the tree's leaves. */
-struct PlainCounts {
-    const int *count;
-    int operator()(int k) const { return count[k]; }
-};
-
-struct LeafCounts {
-    const int *leaves;
-    int operator()(int k) const
-    {
-        return (k & (kFan - 1)) ? leaves[k] - leaves[k - 1] : leaves[k];
-    }
-};
-
+/* Customers at table k, from the running counts of the tree's leaves. */
 int occupancy_at(const int *leaves, int k)
 {
-    return LeafCounts{leaves}(k);
+    return (k & (kFan - 1)) ? leaves[k] - leaves[k - 1] : leaves[k];
 }
 
-/* The defining scan: the 0-based table joined, or `tables` for a new one.
- * *sum receives the running sum where the scan stopped. */
-template <class Counts>
-int scan_tables(Counts occupancy, int tables, double alpha, double target,
+/* The defining scan over the first `tables` tables: the 0-based table
+ * joined, or `tables` if the target lies past them.  *sum receives the
+ * running sum where the scan stopped. */
+int scan_tables(const int *leaves, int tables, double alpha, double target,
                 double *sum)
 {
     double c = 0.0;
     int k = 0;
     for (; k < tables; ++k) {
-        c += static_cast<double>(occupancy(k)) - alpha;
+        c += static_cast<double>(occupancy_at(leaves, k)) - alpha;
         if (c >= target)
             break;
     }
@@ -123,7 +108,7 @@ int scan_tables(Counts occupancy, int tables, double alpha, double target,
 int full_scan(const CountTree &tree, double alpha, double target)
 {
     double sum;
-    return scan_tables(LeafCounts{tree.level[0]}, tree.tables, alpha, target, &sum);
+    return scan_tables(tree.level[0], tree.tables, alpha, target, &sum);
 }
 
 double estimate(int seated, int tables, double alpha)
@@ -148,42 +133,101 @@ bool surely_short(int seated, int tables, double alpha, double target)
     return !(estimate(seated, tables, alpha) + slack(seated, tables) >= target);
 }
 
+/* Tables in the head: the first 16, or all of them while there are fewer. */
+int head_tables(const CountTree &tree)
+{
+    return tree.tables < kFan ? tree.tables : kFan;
+}
+
 /* c(16) >= target, the head's question, decided from the exact head count
  * unless the target lies inside its rounding bracket. */
 bool in_head(const CountTree &tree, double alpha, double target)
 {
     const int head = tree.level[0][kFan - 1];
-    if (alpha == 0.0)
-        return head >= target;
-    if (surely_reached(head, kFan, alpha, target))
+    const int tables = head_tables(tree);
+    if (surely_reached(head, tables, alpha, target))
         return true;
-    if (surely_short(head, kFan, alpha, target))
+    if (surely_short(head, tables, alpha, target))
         return false;
     double head_sum;
-    scan_tables(LeafCounts{tree.level[0]}, kFan, alpha, HUGE_VAL, &head_sum);
+    scan_tables(tree.level[0], tables, alpha, HUGE_VAL, &head_sum);
     return head_sum >= target;
 }
 
-/* A node's entries below a threshold: the running counts never decrease,
- * so these are its first entries and their number is the child that holds
- * the threshold.  With SSE2 the 16 comparisons become one bit mask. */
-int entries_below(const int *node, int limit)
+/* Entries e >= b of a node gain `amount` (+1 or -1): a customer joins or
+ * leaves child b, which every running count from b onwards includes.  The
+ * changes are a window into a step of sixteen 0s and sixteen 1s. */
+alignas(16) const int kStep[2 * kFan] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+#if defined(__SSE2__) && defined(__GNUC__)
+inline void add_quarter(int *node, const int *step, __m128i sign, int q)
+{
+    __m128i *at = reinterpret_cast<__m128i *>(node) + q;
+    const __m128i change = _mm_loadu_si128(reinterpret_cast<const __m128i *>(step) + q);
+    /* (x ^ s) - s negates x when s is all ones */
+    _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at),
+                                       _mm_sub_epi32(_mm_xor_si128(change, sign), sign)));
+}
+#endif
+
+inline void add_from(int *node, int b, int amount)
+{
+    const int *step = kStep + kFan - b;
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i sign = _mm_set1_epi32(amount < 0 ? -1 : 0);
+    add_quarter(node, step, sign, 0);
+    add_quarter(node, step, sign, 1);
+    add_quarter(node, step, sign, 2);
+    add_quarter(node, step, sign, 3);
+#else
+    for (int e = 0; e < kFan; ++e)
+        node[e] += amount * step[e];
+#endif
+}
+
+/* Seats a customer in child b = the number of entries below `limit`, and
+ * returns b.  The running counts never decrease, so those entries are the
+ * node's first b, and the comparisons that find b also mark the entries a
+ * seat in child b leaves alone: an entry below the limit keeps its count,
+ * any other gains one. */
+#if defined(__SSE2__) && defined(__GNUC__)
+inline __m128i seat_quarter(int *node, __m128i threshold, int q)
+{
+    __m128i *at = reinterpret_cast<__m128i *>(node) + q;
+    const __m128i counts = _mm_loadu_si128(at);
+    const __m128i below = _mm_cmplt_epi32(counts, threshold); /* -1 or 0 */
+    _mm_storeu_si128(at, _mm_sub_epi32(counts, _mm_xor_si128(below, _mm_set1_epi32(-1))));
+    return below;
+}
+#endif
+
+inline int descend_exact(int *node, int limit)
 {
 #if defined(__SSE2__) && defined(__GNUC__)
     const __m128i threshold = _mm_set1_epi32(limit);
-    const __m128i *quarter = reinterpret_cast<const __m128i *>(node);
-    const __m128i below = _mm_packs_epi16(
-        _mm_packs_epi32(_mm_cmplt_epi32(_mm_loadu_si128(quarter), threshold),
-                        _mm_cmplt_epi32(_mm_loadu_si128(quarter + 1), threshold)),
-        _mm_packs_epi32(_mm_cmplt_epi32(_mm_loadu_si128(quarter + 2), threshold),
-                        _mm_cmplt_epi32(_mm_loadu_si128(quarter + 3), threshold)));
-    return __builtin_ctz(~_mm_movemask_epi8(below));
+    const __m128i b0 = seat_quarter(node, threshold, 0);
+    const __m128i b1 = seat_quarter(node, threshold, 1);
+    const __m128i b2 = seat_quarter(node, threshold, 2);
+    const __m128i b3 = seat_quarter(node, threshold, 3);
+    const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(b0, b1), _mm_packs_epi32(b2, b3));
+    return __builtin_ctz(~_mm_movemask_epi8(packed));
 #else
     int b = 0;
     while (b < kFan && node[b] < limit)
         ++b;
+    for (int e = b; e < kFan; ++e)
+        ++node[e];
     return b;
 #endif
+}
+
+/* Customers in the children before b: entry b - 1, or none.  Reading an
+ * entry either way keeps the branch, which no predictor can learn, out. */
+inline int before_child(const int *node, int b)
+{
+    const int prior = node[(b - 1) & (kFan - 1)];
+    return b ? prior : 0;
 }
 
 /* The first of entries 0 .. last - 1 whose estimate reaches the target, or
@@ -216,64 +260,89 @@ int entries_short(const int *node, const float *discount, double limit,
 #endif
 }
 
-/* Customers are seated in batches so that their searches, which only read
- * the tree, can overlap in the processor instead of waiting on each other's
- * memory.  Each search runs on the tree as it stood before the batch; the
- * batch's own seats are added afterwards, customer by customer, and every
- * answer is then settled against the current exact counts.  A seat can only
- * raise the counts S(p), so without a discount the table a search found, or
- * one a few places before it, is the table the scan finds; with a discount
- * the same walk runs under the rounding brackets. */
-const int kBatch = 8;
-
-struct Guesses {
-    int table[kBatch];  /* -1 when there was nothing to search */
-    int before[kBatch]; /* customers ahead of table[j] before the batch */
-};
-
-void guess_tables(const CountTree &tree, int customers, double alpha,
-                  const double *target, int count, Guesses &guess)
+int *node_of(const CountTree &tree, int d, int k)
 {
-    const bool exact = alpha == 0.0;
-    const int head = tree.level[0][kFan - 1];
-    int active[kBatch], seated[kBatch], block[kBatch], limit[kBatch];
-    int searching = 0;
-    for (int j = 0; j < count; ++j) {
-        guess.table[j] = -1;
-        const bool within = exact ? target[j] <= customers
-                                  : estimate(customers, tree.tables, alpha) >= target[j];
-        if (within && !in_head(tree, alpha, target[j])) {
-            active[searching++] = j;
-            seated[j] = head;
-            block[j] = 0;
-            /* S(p) >= t exactly when S(p) >= ceil(t); here 0 < t <= S(K). */
-            if (exact)
-                limit[j] = static_cast<int>(std::ceil(target[j]));
-        }
+    return tree.level[d] + ((k >> (kFanBits * d)) & ~(kFan - 1));
+}
+
+int child_of(int d, int k)
+{
+    return (k >> (kFanBits * d)) & (kFan - 1);
+}
+
+/* Adds `amount` customers at table k < tables on every level that counts
+ * it; the head is counted by level 0 alone. */
+void add_along_path(const CountTree &tree, int k, int amount)
+{
+    const int top = k < kFan ? 0 : tree.depth;
+    for (int d = 0; d <= top; ++d)
+        add_from(node_of(tree, d, k), child_of(d, k), amount);
+}
+
+/* Adds levels above the current top until its one node covers the tables. */
+/* Writes level d from level d - 1: entry b totals node b below (the last
+ * entry of a node holds its total).  Level 1 leaves out the head, as every
+ * level above it does. */
+void build_level(CountTree &tree, int d)
+{
+    const int *below = tree.level[d - 1];
+    int *level = tree.level[d];
+    const int in_use = ((tree.tables - 1) >> (kFanBits * d)) + 1;
+    int total = 0;
+    for (int b = 0; b < (((in_use - 1) >> kFanBits) + 1) << kFanBits; ++b) {
+        if ((b & (kFan - 1)) == 0)
+            total = 0;
+        if (b < in_use && (d > 1 || b > 0))
+            total += below[(b << kFanBits) + kFan - 1];
+        level[b] = total;
     }
-    for (int d = tree.depth; d >= 0; --d) {
-        const int shift = kFanBits * d;
-        for (int a = 0; a < searching; ++a) {
-            const int j = active[a];
-            const int *node = tree.level[d] + (block[j] << kFanBits);
-            int b;
-            if (exact) {
-                b = entries_below(node, limit[j] - seated[j]);
-            } else {
-                const int last = ((tree.tables - 1) >> shift) - (block[j] << kFanBits);
-                b = entries_short(node, tree.node_discount[d],
-                                  target[j] - estimate(seated[j], block[j] << kFanBits << shift, alpha),
-                                  last < kFan ? last : kFan - 1);
+}
+
+void deepen(CountTree &tree)
+{
+    while (tree.tables > 1LL << (kFanBits * (tree.depth + 1)))
+        build_level(tree, ++tree.depth);
+}
+
+void seat(CountTree &tree, int k)
+{
+    if (k == tree.tables) {
+        ++tree.tables;  /* tables <= customers < n: k lies inside */
+        /* A table that starts a node at some level finds it unwritten. */
+        for (int d = 0; d <= tree.depth; ++d)
+            if ((k & ((kFan << (kFanBits * d)) - 1)) == 0) {
+                int *node = node_of(tree, d, k);
+                for (int e = 0; e < kFan; ++e)
+                    node[e] = 0;
             }
-            seated[j] += b ? node[b - 1] : 0;
-            block[j] = (block[j] << kFanBits) + b;
-        }
     }
-    for (int a = 0; a < searching; ++a) {
-        const int j = active[a];
-        guess.table[j] = block[j];
-        guess.before[j] = seated[j];
+    add_along_path(tree, k, 1);
+    deepen(tree);
+}
+
+/* Without a discount the counts are the running sum itself, so the
+ * descent that finds the table can seat the customer on its way down. */
+int seat_exact(CountTree &tree, int customers, double target)
+{
+    if (!(target <= customers)) {
+        seat(tree, tree.tables);
+        return tree.tables - 1;
     }
+    int *head = tree.level[0];
+    if (target <= head[kFan - 1])
+        return descend_exact(head, target > 0 ? static_cast<int>(std::ceil(target)) : 0);
+    /* S(p) >= t exactly when S(p) >= ceil(t); here S(16) < t <= S(K). */
+    int limit = static_cast<int>(target);
+    limit += limit < target;
+    int seated = head[kFan - 1];
+    int block = 0;
+    for (int d = tree.depth; d >= 0; --d) {
+        int *node = tree.level[d] + (block << kFanBits);
+        const int b = descend_exact(node, limit - seated);
+        seated += before_child(node, b);
+        block = (block << kFanBits) + b;
+    }
+    return block;
 }
 
 /* Moves a guess k, with before = S(k), to the table the brackets prove, or
@@ -295,95 +364,73 @@ int prove(const CountTree &tree, int k, int before, double alpha, double target)
     return k;
 }
 
-/* The scan's answer for one customer of the batch, given the search's guess
- * and the tables taken by the customers before it in the batch. */
-int settle(const CountTree &tree, int customers, double alpha, double target,
-           int guess, int guess_before, const int *taken, int count_taken)
+/* The head's table for a target known to lie within it: a guess from its
+ * 16 counts at once, proved like any other, or the head's own scan. */
+int seat_in_head(const CountTree &tree, double alpha, double target)
 {
-    const bool exact = alpha == 0.0;
-    if (exact ? !(target <= customers)
-              : surely_short(customers, tree.tables, alpha, target))
-        return tree.tables;
+    const int *head = tree.level[0];
+    const int tables = head_tables(tree);
+    const int k = entries_short(head, tree.node_discount[0], target, tables - 1);
+    const int before = k ? head[k - 1] : 0;
+    if ((k == 0 || surely_short(before, k, alpha, target)) &&
+        surely_reached(head[k], k + 1, alpha, target))
+        return k;
+    double sum;
+    return scan_tables(head, tables, alpha, target, &sum);
+}
 
-    if (in_head(tree, alpha, target)) {
-        double sum;
-        return scan_tables(LeafCounts{tree.level[0]}, kFan, alpha, target, &sum);
+/* With a discount the descent can only guess, so it seats the customer at
+ * the guess and then proves it against the scan's running sum; the rare
+ * guess it cannot prove is taken back and settled by walking or scanning. */
+int seat_discounted(CountTree &tree, int customers, double alpha, double target)
+{
+    if (surely_short(customers, tree.tables, alpha, target)) {
+        seat(tree, tree.tables);
+        return tree.tables - 1;
     }
-
-    const int *leaves = tree.level[0];
-    int k = guess;
-    int before = guess_before;
-    if (k < 0) {
-        /* The target passed every table before the batch: start from the
-         * end, with the current total. */
-        k = tree.tables;
-        before = customers;
-    } else {
-        for (int j = 0; j < count_taken; ++j)
-            before += taken[j] < k;
-    }
-    if (k < kFan) {
-        /* Only rounding leads a search into the head, whose counts its path
-         * had already added; start from the head's end instead. */
-        k = kFan;
-        before = leaves[kFan - 1];
-    }
-
-    if (exact) {
-        /* S(k + 1) >= t holds for the guess and for every step left. */
-        while (k > kFan && before >= target)
-            before -= occupancy_at(leaves, --k);
+    if (!surely_reached(customers, tree.tables, alpha, target)) {
+        const int k = full_scan(tree, alpha, target);
+        seat(tree, k);
         return k;
     }
-    const int proven = prove(tree, k, before, alpha, target);
-    return proven >= 0 ? proven : full_scan(tree, alpha, target);
-}
-
-/* Writes level d from level d - 1: entry b totals node b below (the last
- * entry of a node holds its total).  Level 1 leaves out the head, as every
- * level above it does. */
-void build_level(CountTree &tree, int d)
-{
-    const int *below = tree.level[d - 1];
-    int *level = tree.level[d];
-    const int in_use = ((tree.tables - 1) >> (kFanBits * d)) + 1;
-    int total = 0;
-    for (int b = 0; b < (((in_use - 1) >> kFanBits) + 1) << kFanBits; ++b) {
-        if ((b & (kFan - 1)) == 0)
-            total = 0;
-        if (b < in_use && (d > 1 || b > 0))
-            total += below[(b << kFanBits) + kFan - 1];
-        level[b] = total;
+    if (in_head(tree, alpha, target)) {
+        const int k = seat_in_head(tree, alpha, target);
+        add_from(tree.level[0], k, 1);
+        return k;
     }
-}
 
-/* Adds levels above the current top until its one node covers the tables. */
-void deepen(CountTree &tree)
-{
-    while (tree.tables > 1LL << (kFanBits * (tree.depth + 1)))
-        build_level(tree, ++tree.depth);
-}
-
-void seat(CountTree &tree, int k)
-{
-    const bool opens = k == tree.tables;
-    if (opens)
-        ++tree.tables;  /* tables <= customers < n: k lies inside */
-    const int top = k < kFan ? 0 : tree.depth;
-    for (int d = 0; d <= top; ++d) {
+    const int head = tree.level[0][kFan - 1];
+    int seated = head;
+    int block = 0;
+    for (int d = tree.depth; d >= 0; --d) {
         const int shift = kFanBits * d;
-        const int block = k >> shift;
-        int *node = tree.level[d] + (block & ~(kFan - 1));
-        /* A table that starts a node at this level finds it unwritten. */
-        if (opens && (k & ((kFan << shift) - 1)) == 0)
-            for (int b = 0; b < kFan; ++b)
-                node[b] = 0;
-        const int first = block & (kFan - 1);
-        for (int b = 0; b < kFan; ++b)
-            node[b] += b >= first;
+        int *node = tree.level[d] + (block << kFanBits);
+        const int last = ((tree.tables - 1) >> shift) - (block << kFanBits);
+        const int b = entries_short(node, tree.node_discount[d],
+                                    target - estimate(seated, block << kFanBits << shift, alpha),
+                                    last < kFan ? last : kFan - 1);
+        add_from(node, b, 1);
+        seated += before_child(node, b);
+        block = (block << kFanBits) + b;
     }
-    if (opens)
-        deepen(tree);
+    int k = block;
+    /* c(16) < t is known exactly; the guess's own count excludes the seat. */
+    const int at_guess = occupancy_at(tree.level[0], k) - 1;
+    if (k >= kFan && (k == kFan || surely_short(seated, k, alpha, target)) &&
+        surely_reached(seated + at_guess, k + 1, alpha, target))
+        return k;
+
+    /* Only rounding leads a guess into the head, whose counts the descent
+     * had already added; settle from the head's end instead. */
+    add_along_path(tree, k, -1);
+    if (k < kFan) {
+        k = kFan;
+        seated = head;
+    }
+    const int proven = prove(tree, k, seated, alpha, target);
+    k = proven >= 0 ? proven : full_scan(tree, alpha, target);
+    seat(tree, k);
+    return k;
 }
 
 }  // namespace
@@ -415,59 +462,17 @@ void seat_customers(int n, double alpha, double theta,
         for (int b = 0; b < kFan; ++b)
             tree.node_discount[d][b] = static_cast<float>(
                 static_cast<double>((b + 1LL) << (kFanBits * d)) * alpha);
-    /* While the mass sits in the first tables the scan itself is the
-     * fastest search there is, on plain counts; the tree takes over once
-     * the scans of a window of customers grow long on average. */
-    const int window = 1024;
-    const long long long_scans = 48LL * window;
-    long long scanned = 0;
+    /* Customer 0 at table 1: every entry of the first node counts it. */
+    for (int e = 0; e < kFan; ++e)
+        occupancy[e] = 1;
     label[0] = 1;
-    occupancy[0] = 1;
-    int tables = 1;
-    int i = 1;
-    for (; i < n; ++i) {
-        if ((i & (window - 1)) == 0) {
-            if (scanned > long_scans && tables > kFan)
-                break;
-            scanned = 0;
-        }
-        const double target = unif_rand() * (static_cast<double>(i) + theta);
-        double sum;
-        const int k = scan_tables(PlainCounts{occupancy}, tables, alpha, target, &sum);
-        scanned += k;
-        if (k == tables)
-            occupancy[tables++] = 0;  /* tables <= i < n: inside the vector */
-        ++occupancy[k];
-        label[i] = k + 1;
-    }
-    if (i == n)
-        return;
-
-    /* The counts become running counts within each node of 16 tables. */
-    for (int k = 0, total = 0; k < (((tables - 1) >> kFanBits) + 1) << kFanBits; ++k) {
-        if ((k & (kFan - 1)) == 0)
-            total = 0;
-        if (k < tables)
-            total += occupancy[k];
-        occupancy[k] = total;
-    }
-    tree.tables = tables;
+    tree.tables = 1;
     tree.depth = 0;
-    deepen(tree);
-    while (i < n) {
-        const int count = n - i < kBatch ? n - i : kBatch;
-        double target[kBatch];
-        for (int j = 0; j < count; ++j)
-            target[j] = unif_rand() * (static_cast<double>(i + j) + theta);
-        Guesses guess;
-        guess_tables(tree, i, alpha, target, count, guess);
-        int taken[kBatch];
-        for (int j = 0; j < count; ++j, ++i) {
-            const int k = settle(tree, i, alpha, target[j], guess.table[j],
-                                 guess.before[j], taken, j);
-            seat(tree, k);
-            taken[j] = k;
-            label[i] = k + 1;
-        }
+    const bool exact = alpha == 0.0;
+    for (int i = 1; i < n; ++i) {
+        const double target = unif_rand() * (static_cast<double>(i) + theta);
+        const int k = exact ? seat_exact(tree, i, target)
+                            : seat_discounted(tree, i, alpha, target);
+        label[i] = k + 1;
     }
 }

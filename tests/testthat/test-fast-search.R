@@ -24,11 +24,10 @@ test_that("draws with many tables match the scan and take n - 1 uniforms", {
 })
 
 # Targets placed exactly on, and one step either side of, the running sum at
-# a table boundary: at the end of the first 16 tables, and far down the list
-# where the sum has rounded away from S(p) - p * alpha, so a search that
-# trusted that estimate would seat them wrongly.  The customer just before
-# joins table 1, which shifts every later boundary by one after the search
-# has looked.
+# a table boundary: among the first 16 tables, at their end, and far down
+# the list where the sum has rounded away from S(p) - p * alpha, so a search
+# that trusted that estimate would seat them wrongly.  The customer just
+# before joins table 1, which shifts every later boundary by one.
 test_that("targets on the rounded running sum are seated as the scan seats them", {
   seated <- 3000
   scale <- 2^14                       # i + theta is a power of two, so t = u * 2^14 exactly
@@ -41,7 +40,7 @@ test_that("targets on the rounded running sum are seated as the scan seats them"
     occupancy <- tabulate(labels)
     running <- Reduce(function(c, m) c + (m - alpha), occupancy, 0, accumulate = TRUE)[-1]
     estimate <- cumsum(occupancy) - seq_along(occupancy) * alpha
-    tables <- c(16, 17, round(seq(length(occupancy) * 0.2, length(occupancy) - 1, length.out = 30)))
+    tables <- c(1, 2, 7, 15, 16, 17, round(seq(length(occupancy) * 0.2, length(occupancy) - 1, length.out = 30)))
     if (alpha > 0) {
       # the fixture must contain the fault it guards against
       expect_true(any(running[tables] != estimate[tables]))
