@@ -12,9 +12,11 @@
  *     c(p) = fl(c(p-1) + fl(occupancy of table p - alpha)),   c(0) = 0,
  *
  * and join the first table p with c(p) >= t, or open a new one if there is
- * none.  The kernel finds that table without the walk: it keeps exact
- * integer counts in a tree and descends it, seating the customer on the way
- * down.
+ * none.  The kernel runs that scan while it stays short.  Once scans grow
+ * long it scans only the first 16 tables (the head), where the mass of a
+ * skewed restaurant sits, and finds any later table without the walk: it
+ * keeps exact integer counts in a tree and descends it, seating the
+ * customer on the way down.
  *
  * Exactness.  Every weight fl(m - alpha) is >= 0 because m >= 1 > alpha, so
  * c(p) never decreases with p; hence if c(p-1) < t <= c(p) the scan joins
@@ -33,8 +35,9 @@
  *    the rounding of e -/+ slack itself.  The search's answer is taken only
  *    when these brackets prove c(p-1) < t <= c(p) (or c(K) < t for a new
  *    table); when t falls inside a bracket the customer is taken back out
- *    of the tree and seated by the full scan.  Summed over the tables, the brackets cover a share of
- *    about (K + 3)^2 2^-52 of the targets: 2e-5 at K = 300000.
+ *    of the tree and seated by the full scan.  Summed over the tables, the
+ *    brackets cover a share of about (K + 3)^2 2^-52 of the targets: 2e-5
+ *    at K = 300000.
  *
  * NaN parameters make every comparison false in the scan; every test here
  * is written so that NaN also means "not reached". */
@@ -51,15 +54,17 @@ const int kMaxDepth = 8; /* 16^8 = 2^32 exceeds any int table count */
  * node is searched by counting its entries below a threshold and a seat is
  * recorded by adding 1 to an entry and those after it.  Entries past the
  * last table repeat the node's total, which keeps both operations free of
- * bounds.  The first 16 tables (the head) are scanned, never searched, so
- * the levels above 0 leave them out and a seat at the head costs one node.
+ * bounds.  The head is scanned, never searched: its node holds plain
+ * counts, the levels above 0 leave it out, and a seat there costs one
+ * increment.
  * Only levels 0..depth are kept; depth grows so that the top level never
  * has more than one node in use.  Plain data only: unif_rand() may leave by
  * a longjmp. */
 struct CountTree {
     int *level[kMaxDepth + 1];
     int depth;
-    int tables;
+    int tables;     /* more than 16: the tree is planted only then */
+    int head_count; /* customers at the first 16 tables */
     float node_discount[kMaxDepth + 1][kFan]; /* (b + 1) 16^d alpha */
 };
 
@@ -82,22 +87,36 @@ int deepest_level(int n)
     return d;
 }
 
-/* Customers at table k, from the running counts of the tree's leaves. */
+/* Customers at table k: the head keeps plain counts, the other leaves
+ * running counts. */
 int occupancy_at(const int *leaves, int k)
 {
-    return (k & (kFan - 1)) ? leaves[k] - leaves[k - 1] : leaves[k];
+    return (k & (kFan - 1)) && k >= kFan ? leaves[k] - leaves[k - 1] : leaves[k];
 }
+
+/* Count readers for the scan: plain counts while the tree is not yet
+ * built, the leaves' counts once it is. */
+struct PlainCounts {
+    const int *count;
+    int operator()(int k) const { return count[k]; }
+};
+
+struct LeafCounts {
+    const int *leaves;
+    int operator()(int k) const { return occupancy_at(leaves, k); }
+};
 
 /* The defining scan over the first `tables` tables: the 0-based table
  * joined, or `tables` if the target lies past them.  *sum receives the
  * running sum where the scan stopped. */
-int scan_tables(const int *leaves, int tables, double alpha, double target,
-                double *sum)
+template <class Counts>
+inline int scan_tables(Counts occupancy, int tables, double alpha, double target,
+                       double *sum)
 {
     double c = 0.0;
     int k = 0;
     for (; k < tables; ++k) {
-        c += static_cast<double>(occupancy_at(leaves, k)) - alpha;
+        c += static_cast<double>(occupancy(k)) - alpha;
         if (c >= target)
             break;
     }
@@ -108,7 +127,7 @@ int scan_tables(const int *leaves, int tables, double alpha, double target,
 int full_scan(const CountTree &tree, double alpha, double target)
 {
     double sum;
-    return scan_tables(tree.level[0], tree.tables, alpha, target, &sum);
+    return scan_tables(LeafCounts{tree.level[0]}, tree.tables, alpha, target, &sum);
 }
 
 double estimate(int seated, int tables, double alpha)
@@ -131,27 +150,6 @@ bool surely_reached(int seated, int tables, double alpha, double target)
 bool surely_short(int seated, int tables, double alpha, double target)
 {
     return !(estimate(seated, tables, alpha) + slack(seated, tables) >= target);
-}
-
-/* Tables in the head: the first 16, or all of them while there are fewer. */
-int head_tables(const CountTree &tree)
-{
-    return tree.tables < kFan ? tree.tables : kFan;
-}
-
-/* c(16) >= target, the head's question, decided from the exact head count
- * unless the target lies inside its rounding bracket. */
-bool in_head(const CountTree &tree, double alpha, double target)
-{
-    const int head = tree.level[0][kFan - 1];
-    const int tables = head_tables(tree);
-    if (surely_reached(head, tables, alpha, target))
-        return true;
-    if (surely_short(head, tables, alpha, target))
-        return false;
-    double head_sum;
-    scan_tables(tree.level[0], tables, alpha, HUGE_VAL, &head_sum);
-    return head_sum >= target;
 }
 
 /* Entries e >= b of a node gain `amount` (+1 or -1): a customer joins or
@@ -186,42 +184,6 @@ inline void add_from(int *node, int b, int amount)
 #endif
 }
 
-/* Seats a customer in child b = the number of entries below `limit`, and
- * returns b.  The running counts never decrease, so those entries are the
- * node's first b, and the comparisons that find b also mark the entries a
- * seat in child b leaves alone: an entry below the limit keeps its count,
- * any other gains one. */
-#if defined(__SSE2__) && defined(__GNUC__)
-inline __m128i seat_quarter(int *node, __m128i threshold, int q)
-{
-    __m128i *at = reinterpret_cast<__m128i *>(node) + q;
-    const __m128i counts = _mm_loadu_si128(at);
-    const __m128i below = _mm_cmplt_epi32(counts, threshold); /* -1 or 0 */
-    _mm_storeu_si128(at, _mm_sub_epi32(counts, _mm_xor_si128(below, _mm_set1_epi32(-1))));
-    return below;
-}
-#endif
-
-inline int descend_exact(int *node, int limit)
-{
-#if defined(__SSE2__) && defined(__GNUC__)
-    const __m128i threshold = _mm_set1_epi32(limit);
-    const __m128i b0 = seat_quarter(node, threshold, 0);
-    const __m128i b1 = seat_quarter(node, threshold, 1);
-    const __m128i b2 = seat_quarter(node, threshold, 2);
-    const __m128i b3 = seat_quarter(node, threshold, 3);
-    const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(b0, b1), _mm_packs_epi32(b2, b3));
-    return __builtin_ctz(~_mm_movemask_epi8(packed));
-#else
-    int b = 0;
-    while (b < kFan && node[b] < limit)
-        ++b;
-    for (int e = b; e < kFan; ++e)
-        ++node[e];
-    return b;
-#endif
-}
-
 /* Customers in the children before b: entry b - 1, or none.  Reading an
  * entry either way keeps the branch, which no predictor can learn, out. */
 inline int before_child(const int *node, int b)
@@ -230,26 +192,78 @@ inline int before_child(const int *node, int b)
     return b ? prior : 0;
 }
 
+/* Seats a customer in child b = the number of entries below `limit`, and
+ * returns b.  The running counts never decrease, so those entries are the
+ * node's first b, and the comparisons that find b also mark the entries a
+ * seat in child b leaves alone: an entry below the limit keeps its count,
+ * any other gains one.  *prior receives entry b - 1 (0 if b = 0), read
+ * before the node is written: a narrow load from a line just written by
+ * vector stores waits for them to leave the store buffer. */
+#if defined(__SSE2__) && defined(__GNUC__)
+inline __m128i load_quarter(const int *node, int q)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(node) + q);
+}
+
+inline void store_quarter(int *node, int q, __m128i counts, __m128i below)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(node) + q,
+                     _mm_sub_epi32(counts, _mm_xor_si128(below, _mm_set1_epi32(-1))));
+}
+#endif
+
+inline int descend_exact(int *node, int limit, int *prior)
+{
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i threshold = _mm_set1_epi32(limit);
+    const __m128i c0 = load_quarter(node, 0), c1 = load_quarter(node, 1),
+                  c2 = load_quarter(node, 2), c3 = load_quarter(node, 3);
+    const __m128i b0 = _mm_cmplt_epi32(c0, threshold), b1 = _mm_cmplt_epi32(c1, threshold),
+                  b2 = _mm_cmplt_epi32(c2, threshold), b3 = _mm_cmplt_epi32(c3, threshold);
+    const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(b0, b1), _mm_packs_epi32(b2, b3));
+    const int b = __builtin_ctz(~_mm_movemask_epi8(packed));
+    *prior = before_child(node, b);
+    store_quarter(node, 0, c0, b0);
+    store_quarter(node, 1, c1, b1);
+    store_quarter(node, 2, c2, b2);
+    store_quarter(node, 3, c3, b3);
+    return b;
+#else
+    int b = 0;
+    while (b < kFan && node[b] < limit)
+        ++b;
+    *prior = before_child(node, b);
+    for (int e = b; e < kFan; ++e)
+        ++node[e];
+    return b;
+#endif
+}
+
+
 /* The first of entries 0 .. last - 1 whose estimate reaches the target, or
  * `last`: the last table's entry is where the parent's estimate was, and
  * past it the discounts grow unchecked.  limit = target minus the estimate
  * at the node's start.  Only a guess is needed here, so single precision
  * will do: four comparisons to an instruction. */
-int entries_short(const int *node, const float *discount, double limit,
-                  int last)
+#if defined(__SSE2__) && defined(__GNUC__)
+inline __m128i quarter_short(const int *node, const float *discount, __m128 threshold, int q)
+{
+    const __m128 estimates = _mm_sub_ps(
+        _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(node) + q)),
+        _mm_loadu_ps(discount + 4 * q));
+    return _mm_castps_si128(_mm_cmplt_ps(estimates, threshold));
+}
+#endif
+
+inline int entries_short(const int *node, const float *discount, double limit, int last)
 {
 #if defined(__SSE2__) && defined(__GNUC__)
     const __m128 threshold = _mm_set1_ps(static_cast<float>(limit));
-    __m128i quarter_short[4];
-    for (int q = 0; q < 4; ++q) {
-        const __m128 estimates = _mm_sub_ps(
-            _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(node + 4 * q))),
-            _mm_loadu_ps(discount + 4 * q));
-        quarter_short[q] = _mm_castps_si128(_mm_cmplt_ps(estimates, threshold));
-    }
     const __m128i shorts = _mm_packs_epi16(
-        _mm_packs_epi32(quarter_short[0], quarter_short[1]),
-        _mm_packs_epi32(quarter_short[2], quarter_short[3]));
+        _mm_packs_epi32(quarter_short(node, discount, threshold, 0),
+                        quarter_short(node, discount, threshold, 1)),
+        _mm_packs_epi32(quarter_short(node, discount, threshold, 2),
+                        quarter_short(node, discount, threshold, 3)));
     const int first = __builtin_ctz(~_mm_movemask_epi8(shorts));
     return first < last ? first : last;
 #else
@@ -270,16 +284,25 @@ int child_of(int d, int k)
     return (k >> (kFanBits * d)) & (kFan - 1);
 }
 
+/* A seat at the head, or one taken back (amount -1). */
+void add_to_head(CountTree &tree, int k, int amount)
+{
+    tree.level[0][k] += amount;
+    tree.head_count += amount;
+}
+
 /* Adds `amount` customers at table k < tables on every level that counts
  * it; the head is counted by level 0 alone. */
-void add_along_path(const CountTree &tree, int k, int amount)
+void add_along_path(CountTree &tree, int k, int amount)
 {
-    const int top = k < kFan ? 0 : tree.depth;
-    for (int d = 0; d <= top; ++d)
+    if (k < kFan) {
+        add_to_head(tree, k, amount);
+        return;
+    }
+    for (int d = 0; d <= tree.depth; ++d)
         add_from(node_of(tree, d, k), child_of(d, k), amount);
 }
 
-/* Adds levels above the current top until its one node covers the tables. */
 /* Writes level d from level d - 1: entry b totals node b below (the last
  * entry of a node holds its total).  Level 1 leaves out the head, as every
  * level above it does. */
@@ -298,6 +321,7 @@ void build_level(CountTree &tree, int d)
     }
 }
 
+/* Adds levels above the current top until its one node covers the tables. */
 void deepen(CountTree &tree)
 {
     while (tree.tables > 1LL << (kFanBits * (tree.depth + 1)))
@@ -320,31 +344,6 @@ void seat(CountTree &tree, int k)
     deepen(tree);
 }
 
-/* Without a discount the counts are the running sum itself, so the
- * descent that finds the table can seat the customer on its way down. */
-int seat_exact(CountTree &tree, int customers, double target)
-{
-    if (!(target <= customers)) {
-        seat(tree, tree.tables);
-        return tree.tables - 1;
-    }
-    int *head = tree.level[0];
-    if (target <= head[kFan - 1])
-        return descend_exact(head, target > 0 ? static_cast<int>(std::ceil(target)) : 0);
-    /* S(p) >= t exactly when S(p) >= ceil(t); here S(16) < t <= S(K). */
-    int limit = static_cast<int>(target);
-    limit += limit < target;
-    int seated = head[kFan - 1];
-    int block = 0;
-    for (int d = tree.depth; d >= 0; --d) {
-        int *node = tree.level[d] + (block << kFanBits);
-        const int b = descend_exact(node, limit - seated);
-        seated += before_child(node, b);
-        block = (block << kFanBits) + b;
-    }
-    return block;
-}
-
 /* Moves a guess k, with before = S(k), to the table the brackets prove, or
  * returns -1 when the target lies inside a bracket.  c(16) < t is known
  * exactly. */
@@ -364,73 +363,294 @@ int prove(const CountTree &tree, int k, int before, double alpha, double target)
     return k;
 }
 
-/* The head's table for a target known to lie within it: a guess from its
- * 16 counts at once, proved like any other, or the head's own scan. */
-int seat_in_head(const CountTree &tree, double alpha, double target)
+/* The least count that reaches a target: S >= t exactly when S >= ceil(t).
+ * 0 < t <= customers, so the cast cannot overflow. */
+int count_reaching(double target)
 {
-    const int *head = tree.level[0];
-    const int tables = head_tables(tree);
-    const int k = entries_short(head, tree.node_discount[0], target, tables - 1);
-    const int before = k ? head[k - 1] : 0;
-    if ((k == 0 || surely_short(before, k, alpha, target)) &&
-        surely_reached(head[k], k + 1, alpha, target))
-        return k;
-    double sum;
-    return scan_tables(head, tables, alpha, target, &sum);
+    const int count = static_cast<int>(target);
+    return count + (count < target);
 }
 
-/* With a discount the descent can only guess, so it seats the customer at
- * the guess and then proves it against the scan's running sum; the rare
- * guess it cannot prove is taken back and settled by walking or scanning. */
-int seat_discounted(CountTree &tree, int customers, double alpha, double target)
+/* The head's table for a target known to lie within it: the scan itself,
+ * which is as fast as any search over so few tables and whose exit is
+ * easy to predict when the mass sits in the first of them. */
+inline int seat_in_head(CountTree &tree, double alpha, double target)
 {
-    if (surely_short(customers, tree.tables, alpha, target)) {
-        seat(tree, tree.tables);
-        return tree.tables - 1;
-    }
-    if (!surely_reached(customers, tree.tables, alpha, target)) {
-        const int k = full_scan(tree, alpha, target);
-        seat(tree, k);
-        return k;
-    }
-    if (in_head(tree, alpha, target)) {
-        const int k = seat_in_head(tree, alpha, target);
-        add_from(tree.level[0], k, 1);
-        return k;
-    }
-
-    const int head = tree.level[0][kFan - 1];
-    int seated = head;
-    int block = 0;
-    for (int d = tree.depth; d >= 0; --d) {
-        const int shift = kFanBits * d;
-        int *node = tree.level[d] + (block << kFanBits);
-        const int last = ((tree.tables - 1) >> shift) - (block << kFanBits);
-        const int b = entries_short(node, tree.node_discount[d],
-                                    target - estimate(seated, block << kFanBits << shift, alpha),
-                                    last < kFan ? last : kFan - 1);
-        add_from(node, b, 1);
-        seated += before_child(node, b);
-        block = (block << kFanBits) + b;
-    }
-    int k = block;
-    /* c(16) < t is known exactly; the guess's own count excludes the seat. */
-    const int at_guess = occupancy_at(tree.level[0], k) - 1;
-    if (k >= kFan && (k == kFan || surely_short(seated, k, alpha, target)) &&
-        surely_reached(seated + at_guess, k + 1, alpha, target))
-        return k;
-
-    /* Only rounding leads a guess into the head, whose counts the descent
-     * had already added; settle from the head's end instead. */
-    add_along_path(tree, k, -1);
-    if (k < kFan) {
-        k = kFan;
-        seated = head;
-    }
-    const int proven = prove(tree, k, seated, alpha, target);
-    k = proven >= 0 ? proven : full_scan(tree, alpha, target);
-    seat(tree, k);
+    double sum;
+    const int k = scan_tables(LeafCounts{tree.level[0]}, kFan, alpha, target, &sum);
+    add_to_head(tree, k, 1);
     return k;
+}
+
+/* Customers are seated in groups of 8 whose descents take the levels in
+ * turn, the whole group one level at a time, so that their memory reads
+ * overlap instead of waiting on each other.  Taking the customers in order
+ * at every level keeps each one's view of the counts sequential: at any
+ * node it sees the seats of the customers before it and none after.  New
+ * tables and seats at the head are made as the group is sorted, in order;
+ * neither touches a count a descent reads, since a descent starts below the
+ * head with the head's count at its own turn, and its target lies before
+ * any table opened after it. */
+const int kGroup = 8;
+
+enum Place { kNewTable, kHead, kTree, kUnsure };
+
+Place place(const CountTree &tree, int customers, double alpha, double target)
+{
+    /* Most customers in a skewed restaurant sit at the head, so its
+     * question comes first. */
+    if (alpha == 0.0) {
+        if (target <= tree.head_count)
+            return kHead;
+        return target <= customers ? kTree : kNewTable;
+    }
+    const int head_count = tree.head_count;
+    if (surely_reached(head_count, kFan, alpha, target))
+        return kHead;
+    if (surely_short(customers, tree.tables, alpha, target))
+        return kNewTable;
+    if (!surely_reached(customers, tree.tables, alpha, target))
+        return kUnsure;
+    if (surely_short(head_count, kFan, alpha, target))
+        return kTree;
+    /* Inside the head's rounding bracket: its own scan decides. */
+    double head_sum;
+    scan_tables(LeafCounts{tree.level[0]}, kFan, alpha, HUGE_VAL, &head_sum);
+    if (head_sum >= target)
+        return kHead;
+    return kTree;
+}
+
+struct Walker {
+    double target;
+    int limit;  /* ceil(target), compared with counts when there is no discount */
+    int head;   /* the head's count at the customer's turn */
+    int seated; /* customers before the first table under the current node */
+    int block;  /* the current node's place at its level */
+    int member; /* the customer's place in its group */
+};
+
+/* Takes a walker's seat back from levels from_level .. depth of its path
+ * to `table`: a descent passes through the upper levels even when rounding
+ * ends it in the head. */
+void take_back(const CountTree &tree, int table, int from_level)
+{
+    for (int d = from_level; d <= tree.depth; ++d)
+        add_from(node_of(tree, d, table), child_of(d, table), -1);
+}
+
+/* One level of a descent, seating the walker in the child it picks. */
+template <bool discounted>
+inline void step_down(const CountTree &tree, int d, double alpha, Walker &walker)
+{
+    int *node = tree.level[d] + (walker.block << kFanBits);
+    int b;
+    int prior;
+    if (!discounted) {
+        b = descend_exact(node, walker.limit - walker.seated, &prior);
+    } else {
+        const int shift = kFanBits * d;
+        const int first_table = walker.block << kFanBits << shift;
+        const int last = ((tree.tables - 1) >> shift) - (walker.block << kFanBits);
+        b = entries_short(node, tree.node_discount[d],
+                          walker.target - estimate(walker.seated, first_table, alpha),
+                          last < kFan ? last : kFan - 1);
+        prior = before_child(node, b);
+        add_from(node, b, 1);
+    }
+    walker.seated += prior;
+    walker.block = (walker.block << kFanBits) + b;
+}
+
+/* The walker's table, reached and seated, is the scan's: c(16) < t is known
+ * exactly, and the table's own count leaves out the seat just made.  Read
+ * when the later walkers have not reached the leaves yet. */
+bool proven(const CountTree &tree, const Walker &walker, double alpha)
+{
+    const int k = walker.block;
+    const int at = occupancy_at(tree.level[0], k) - 1;
+    return k >= kFan &&
+           (k == kFan || surely_short(walker.seated, k, alpha, walker.target)) &&
+           surely_reached(walker.seated + at, k + 1, alpha, walker.target);
+}
+
+struct HeadSeats {
+    int member[kGroup];
+    int table[kGroup];
+    int count;
+};
+
+/* Seats the head's customers who came after `member` (amount 1) or takes
+ * them out again (-1). */
+void shift_later_heads(CountTree &tree, const HeadSeats &heads, int member, int amount)
+{
+    for (int h = 0; h < heads.count; ++h)
+        if (heads.member[h] > member)
+            add_to_head(tree, heads.table[h], amount);
+}
+
+/* A walker whose descent gave no proof: its path is taken back and it is
+ * seated where the brackets walk it, or where the full scan stops.  The
+ * scan must not count the head's later customers, so they step out. */
+int settle(CountTree &tree, const Walker &walker, double alpha, const HeadSeats &heads)
+{
+    take_back(tree, walker.block, 0);
+    int k = walker.block;
+    int before = walker.seated;
+    if (k < kFan) {
+        /* Only rounding leads a guess into the head, whose counts the
+         * descent had already added; start from the head's end instead. */
+        k = kFan;
+        before = walker.head;
+    }
+    k = prove(tree, k, before, alpha, walker.target);
+    if (k < 0) {
+        shift_later_heads(tree, heads, walker.member, -1);
+        k = full_scan(tree, alpha, walker.target);
+        shift_later_heads(tree, heads, walker.member, 1);
+    }
+    add_along_path(tree, k, 1);
+    return k;
+}
+
+/* Takes the walkers down to the level above the leaves, level by level. */
+template <bool discounted>
+void descend_together(CountTree &tree, double alpha, Walker *walker, int walking)
+{
+    for (int d = tree.depth; d > 0; --d)
+        for (int w = 0; w < walking; ++w)
+            step_down<discounted>(tree, d, alpha, walker[w]);
+}
+
+/* Takes the waiting walkers down together and writes their labels.  When a
+ * walker's proof fails, the walkers after it have seen its guessed seat on
+ * the upper levels: they step back out and go down one at a time. */
+void walk_down(CountTree &tree, double alpha, Walker *walker, int walking,
+               const HeadSeats &heads, int *label)
+{
+    if (alpha == 0.0) {
+        descend_together<false>(tree, alpha, walker, walking);
+        for (int w = 0; w < walking; ++w) {
+            step_down<false>(tree, 0, alpha, walker[w]);
+            label[walker[w].member] = walker[w].block + 1;
+        }
+        return;
+    }
+    descend_together<true>(tree, alpha, walker, walking);
+    for (int w = 0; w < walking; ++w) {
+        step_down<true>(tree, 0, alpha, walker[w]);
+        if (!proven(tree, walker[w], alpha)) {
+            for (int later = w + 1; later < walking; ++later)
+                take_back(tree, walker[later].block << kFanBits, 1);
+            label[walker[w].member] = settle(tree, walker[w], alpha, heads) + 1;
+            for (int later = w + 1; later < walking; ++later) {
+                Walker &alone = walker[later];
+                alone.block = 0;
+                alone.seated = alone.head;
+                for (int d = tree.depth; d >= 0; --d)
+                    step_down<true>(tree, d, alpha, alone);
+                const int k = proven(tree, alone, alpha) ? alone.block
+                                                         : settle(tree, alone, alpha, heads);
+                label[alone.member] = k + 1;
+            }
+            return;
+        }
+        label[walker[w].member] = walker[w].block + 1;
+    }
+}
+
+/* Seats customers first .. first + count - 1, whose targets are given. */
+void seat_group(CountTree &tree, int first, double alpha, const double *target,
+                int count, int *label)
+{
+    Walker walker[kGroup];
+    int walking = 0;
+    HeadSeats heads;
+    heads.count = 0;
+    for (int j = 0; j < count; ++j) {
+        const double t = target[j];
+        int k;
+        switch (place(tree, first + j, alpha, t)) {
+        case kNewTable:
+            k = tree.tables;
+            seat(tree, k);
+            break;
+        case kHead:
+            k = seat_in_head(tree, alpha, t);
+            if (alpha != 0.0) {  /* only a discount can fail a proof */
+                heads.member[heads.count] = j;
+                heads.table[heads.count++] = k;
+            }
+            break;
+        case kUnsure:
+            /* The full scan needs every earlier seat in place. */
+            walk_down(tree, alpha, walker, walking, heads, label);
+            walking = 0;
+            k = full_scan(tree, alpha, t);
+            seat(tree, k);
+            break;
+        default: {
+            const int head = tree.head_count;
+            walker[walking++] = Walker{t, count_reaching(t), head, head, 0, j};
+            continue;
+        }
+        }
+        label[j] = k + 1;
+    }
+    if (walking > 0)
+        walk_down(tree, alpha, walker, walking, heads, label);
+}
+
+/* While the mass sits in the first tables the scan itself is the fastest
+ * search there is, on plain counts; the tree takes over once the scans of
+ * a window of customers grow long on average.  Returns the first customer
+ * not yet seated. */
+const int kWindow = 1024;
+const long long kLongScans = 8LL * kWindow;
+
+int seat_while_scans_short(CountTree &tree, int n, double alpha, double theta, int *label)
+{
+    int *occupancy = tree.level[0];
+    int tables = tree.tables;
+    long long scanned = 0;
+    int i = 1;
+    for (; i < n; ++i) {
+        if ((i & (kWindow - 1)) == 0) {
+            if (scanned > kLongScans && tables > kFan)
+                break;
+            scanned = 0;
+        }
+        const double target = unif_rand() * (static_cast<double>(i) + theta);
+        double sum;
+        const int k = scan_tables(PlainCounts{occupancy}, tables, alpha, target, &sum);
+        scanned += k;
+        if (k == tables)
+            occupancy[tables++] = 0;  /* tables <= i < n: inside the vector */
+        ++occupancy[k];
+        label[i] = k + 1;
+    }
+    tree.tables = tables;
+    return i;
+}
+
+/* Turns the plain counts past the head into running counts within each
+ * node, padded with the last node's total, and builds the levels above. */
+void plant_tree(CountTree &tree)
+{
+    int *occupancy = tree.level[0];
+    const int tables = tree.tables;
+    tree.head_count = 0;
+    for (int k = 0; k < kFan; ++k)
+        tree.head_count += occupancy[k];
+    for (int k = kFan, total = 0; k < (((tables - 1) >> kFanBits) + 1) << kFanBits; ++k) {
+        if ((k & (kFan - 1)) == 0)
+            total = 0;
+        if (k < tables)
+            total += occupancy[k];
+        occupancy[k] = total;
+    }
+    tree.depth = 0;
+    deepen(tree);
 }
 
 }  // namespace
@@ -462,17 +682,18 @@ void seat_customers(int n, double alpha, double theta,
         for (int b = 0; b < kFan; ++b)
             tree.node_discount[d][b] = static_cast<float>(
                 static_cast<double>((b + 1LL) << (kFanBits * d)) * alpha);
-    /* Customer 0 at table 1: every entry of the first node counts it. */
-    for (int e = 0; e < kFan; ++e)
-        occupancy[e] = 1;
     label[0] = 1;
+    occupancy[0] = 1;
     tree.tables = 1;
-    tree.depth = 0;
-    const bool exact = alpha == 0.0;
-    for (int i = 1; i < n; ++i) {
-        const double target = unif_rand() * (static_cast<double>(i) + theta);
-        const int k = exact ? seat_exact(tree, i, target)
-                            : seat_discounted(tree, i, alpha, target);
-        label[i] = k + 1;
+    int i = seat_while_scans_short(tree, n, alpha, theta, label);
+    if (i == n)
+        return;
+    plant_tree(tree);
+    for (; i < n; i += kGroup) {
+        const int count = n - i < kGroup ? n - i : kGroup;
+        double target[kGroup];
+        for (int j = 0; j < count; ++j)
+            target[j] = unif_rand() * (static_cast<double>(i + j) + theta);
+        seat_group(tree, i, alpha, target, count, label + i);
     }
 }
