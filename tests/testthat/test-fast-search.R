@@ -58,6 +58,37 @@ test_that("targets on the rounded running sum are seated as the scan seats them"
   }
 })
 
+# The same kind of target, now with more customers drawn after it: some sit
+# in the first tables, some far down the list.  Customers are seated in
+# small groups, so when the rounded target sends its customer to the
+# table-by-table scan, the customers after it must still see exactly the
+# counts the scan would have left.
+test_that("customers after one on a rounded sum are seated as the scan seats them", {
+  seated <- 3000
+  scale <- 2^14
+  theta <- scale - (seated + 1)
+  for (alpha in c(0.1, 0.9)) {
+    set.seed(7)
+    prefix <- c(runif(seated - 1), 2^-32)
+    labels <- linear_scan(prefix, alpha, theta)
+    occupancy <- tabulate(labels)
+    running <- Reduce(function(c, m) c + (m - alpha), occupancy, 0, accumulate = TRUE)[-1]
+    far <- round(length(occupancy) * c(0.3, 0.6, 0.9))
+    mid_table <- (running[far] + running[far + 1]) / 2
+    later_targets <- c(0.01, mid_table[1], 0.02, mid_table[2], mid_table[3], 0.03, mid_table[1])
+    later <- later_targets / (scale + seq_along(later_targets))
+    for (p in round(seq(length(occupancy) * 0.2, length(occupancy) - 1, length.out = 12))) {
+      step <- 2^(floor(log2(running[p])) - 52)
+      for (target in running[p] + c(-step, 0, step)) {
+        u <- c(prefix, target / scale, later)
+        fed <- with_fed_uniforms(u, rgcrp(length(u) + 1, alpha, theta))
+        info <- sprintf("alpha = %g, table %d, target %.17g", alpha, p, target)
+        expect_identical(fed$value, linear_scan(u, alpha, theta), info = info)
+      }
+    }
+  }
+})
+
 test_that("parameters that open a table for every customer stay linear in n", {
   n <- 200000L
   expect_identical(.Call(dovix:::C_rdovix_c, n, Inf), seq_len(n))
