@@ -7,6 +7,11 @@
 # timed alternately with it in this process, and their ratio.  Each timing
 # starts after a full garbage collection, so neither side pays for the
 # other's garbage.
+#
+# A second table covers restaurants that stay small, where the plain
+# table-by-table scan is hard to beat: it times the draw against that scan
+# (the tests' compiled reference) on ready uniforms plus the time of
+# runif(n - 1), so both sides pay for the same uniforms and allocations.
 library(dovix)
 
 args <- commandArgs(trailingOnly = TRUE)
@@ -17,6 +22,10 @@ regimes <- data.frame(
   alpha = c(0, 0, 0, 0.5, 0.75, 0.9, 0.5),
   theta = c(1, 1e3, 1e5, 1, 1, 1, 1e3)
 )
+small_regimes <- data.frame(
+  alpha = c(0, 0, 0, 0.3, 0.5),
+  theta = c(0.1, 1, 10, 1, 0.1)
+)
 
 seconds <- function(expr) {
   gc(verbose = FALSE)
@@ -25,22 +34,63 @@ seconds <- function(expr) {
   as.numeric(difftime(Sys.time(), start, units = "secs"))
 }
 
+# Medians of each timed expression, the expressions taking turns.
+alternate <- function(...) {
+  timed <- eval(substitute(alist(...)))
+  frame <- parent.frame()
+  times <- matrix(0, repetitions, length(timed))
+  for (k in seq_len(repetitions))
+    for (e in seq_along(timed))
+      times[k, e] <- seconds(eval(timed[[e]], frame))
+  apply(times, 2, median)
+}
+
+compile_scan <- function() {
+  source <- file.path("tests", "testthat", "compiled", "linear_scan.c")
+  if (!file.exists(source)) stop("run this script from the package's root")
+  build <- tempfile("scan")
+  dir.create(build)
+  file.copy(source, build)
+  library_file <- file.path(build, paste0("linear_scan", .Platform$dynlib.ext))
+  status <- system2(file.path(R.home("bin"), "R"),
+                    c("CMD", "SHLIB", "-o", shQuote(library_file),
+                      shQuote(file.path(build, "linear_scan.c"))),
+                    stdout = FALSE, stderr = FALSE)
+  if (status != 0L) stop("could not compile the linear scan")
+  getNativeSymbolInfo("linear_scan_labels", dyn.load(library_file))
+}
+
 set.seed(20261216)
 invisible(runif(n - 1))  # let the allocator settle before the first timing
+invisible(rgcrp(n, 0.5, 1))
 rows <- lapply(seq_len(nrow(regimes)), function(r) {
   alpha <- regimes$alpha[r]
   theta <- regimes$theta[r]
-  draw <- uniforms <- numeric(repetitions)
-  for (k in seq_len(repetitions)) {
-    draw[k] <- seconds(x <- rgcrp(n, alpha, theta))
-    uniforms[k] <- seconds(runif(n - 1))
-  }
+  median_s <- alternate(x <- rgcrp(n, alpha, theta), runif(n - 1))
   data.frame(
     alpha = alpha, theta = theta, K = max(x),
-    draw_ms = round(1e3 * median(draw), 1),
-    runif_ms = round(1e3 * median(uniforms), 1),
-    ratio = round(median(draw) / median(uniforms), 2)
+    draw_ms = round(1e3 * median_s[1], 1),
+    runif_ms = round(1e3 * median_s[2], 1),
+    ratio = round(median_s[1] / median_s[2], 2)
   )
 })
 cat(sprintf("n = %g, %d repetitions, %s\n", n, repetitions, R.version.string))
 print(do.call(rbind, rows), row.names = FALSE)
+
+scan <- compile_scan()
+small_rows <- lapply(seq_len(nrow(small_regimes)), function(r) {
+  alpha <- small_regimes$alpha[r]
+  theta <- small_regimes$theta[r]
+  u <- runif(n - 1)
+  median_s <- alternate(x <- rgcrp(n, alpha, theta), runif(n - 1),
+                        .Call(scan, u, alpha, theta))
+  scan_s <- median_s[2] + median_s[3]
+  data.frame(
+    alpha = alpha, theta = theta, K = max(x),
+    draw_ms = round(1e3 * median_s[1], 1),
+    scan_ms = round(1e3 * scan_s, 1),
+    ratio = round(median_s[1] / scan_s, 2)
+  )
+})
+cat("\nSmall restaurants, against the plain scan (runif(n - 1) time added):\n")
+print(do.call(rbind, small_rows), row.names = FALSE)
