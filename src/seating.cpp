@@ -240,36 +240,64 @@ inline int descend_exact(int *node, int limit, int *prior)
 }
 
 
-/* The first of entries 0 .. last - 1 whose estimate reaches the target, or
- * `last`: the last table's entry is where the parent's estimate was, and
- * past it the discounts grow unchecked.  limit = target minus the estimate
- * at the node's start.  Only a guess is needed here, so single precision
- * will do: four comparisons to an instruction. */
+/* The discounted counterpart of descend_exact(): seats a customer in child
+ * b, the first of entries 0 .. last - 1 whose estimate reaches the target,
+ * or `last` (the entry of the node's last block in use), and returns b.
+ * limit = target minus the estimate at the node's start.  Only a guess is
+ * needed, so single precision will do: four comparisons to an instruction.
+ * As with exact counts, the comparisons mark the entries the seat leaves
+ * alone, so the node is written without waiting for b, which the next
+ * customer through the same node would otherwise wait on too.  The
+ * discount is capped at `cap`, that of the node's tables in use, so the
+ * last block, which may be short of tables, and the entries past it answer
+ * with the estimate at the last table.  The marks then form the seat's
+ * step unless rounding (counts beyond 2^24, or alpha within about 2^-19 of
+ * 1) breaks the order of the estimates; the node is put right after the
+ * write when it does. */
 #if defined(__SSE2__) && defined(__GNUC__)
-inline __m128i quarter_short(const int *node, const float *discount, __m128 threshold, int q)
+inline __m128i quarter_short(__m128i counts, const float *discount, __m128 cap,
+                             __m128 threshold, int q)
 {
-    const __m128 estimates = _mm_sub_ps(
-        _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(node) + q)),
-        _mm_loadu_ps(discount + 4 * q));
+    const __m128 estimates = _mm_sub_ps(_mm_cvtepi32_ps(counts),
+                                        _mm_min_ps(_mm_loadu_ps(discount + 4 * q), cap));
     return _mm_castps_si128(_mm_cmplt_ps(estimates, threshold));
 }
 #endif
 
-inline int entries_short(const int *node, const float *discount, double limit, int last)
+inline int descend_discounted(int *node, const float *discount, float cap, double limit,
+                              int last, int *prior)
 {
 #if defined(__SSE2__) && defined(__GNUC__)
     const __m128 threshold = _mm_set1_ps(static_cast<float>(limit));
-    const __m128i shorts = _mm_packs_epi16(
-        _mm_packs_epi32(quarter_short(node, discount, threshold, 0),
-                        quarter_short(node, discount, threshold, 1)),
-        _mm_packs_epi32(quarter_short(node, discount, threshold, 2),
-                        quarter_short(node, discount, threshold, 3)));
-    const int first = __builtin_ctz(~_mm_movemask_epi8(shorts));
-    return first < last ? first : last;
+    const __m128 capped = _mm_set1_ps(cap);
+    const __m128i c0 = load_quarter(node, 0), c1 = load_quarter(node, 1),
+                  c2 = load_quarter(node, 2), c3 = load_quarter(node, 3);
+    const __m128i s0 = quarter_short(c0, discount, capped, threshold, 0),
+                  s1 = quarter_short(c1, discount, capped, threshold, 1),
+                  s2 = quarter_short(c2, discount, capped, threshold, 2),
+                  s3 = quarter_short(c3, discount, capped, threshold, 3);
+    const int shorts = _mm_movemask_epi8(
+        _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3)));
+    const int first = __builtin_ctz(~shorts);
+    const int b = first < last ? first : last;
+    *prior = before_child(node, b);
+    store_quarter(node, 0, c0, s0);
+    store_quarter(node, 1, c1, s1);
+    store_quarter(node, 2, c2, s2);
+    store_quarter(node, 3, c3, s3);
+    const int written = ~shorts & 0xFFFF;
+    const int step = (0xFFFF << b) & 0xFFFF;
+    if (written != step)
+        for (int e = 0; e < kFan; ++e)
+            node[e] += ((step >> e) & 1) - ((written >> e) & 1);
+    return b;
 #else
     int b = 0;
-    while (b < last && static_cast<double>(node[b]) - discount[b] < limit)
+    while (b < last && static_cast<double>(node[b]) - (discount[b] < cap ? discount[b] : cap) < limit)
         ++b;
+    *prior = before_child(node, b);
+    for (int e = b; e < kFan; ++e)
+        ++node[e];
     return b;
 #endif
 }
@@ -452,11 +480,10 @@ inline void step_down(const CountTree &tree, int d, double alpha, Walker &walker
         const int shift = kFanBits * d;
         const int first_table = walker.block << kFanBits << shift;
         const int last = ((tree.tables - 1) >> shift) - (walker.block << kFanBits);
-        b = entries_short(node, tree.node_discount[d],
-                          walker.target - estimate(walker.seated, first_table, alpha),
-                          last < kFan ? last : kFan - 1);
-        prior = before_child(node, b);
-        add_from(node, b, 1);
+        const float cap = static_cast<float>(static_cast<double>(tree.tables - first_table) * alpha);
+        b = descend_discounted(node, tree.node_discount[d], cap,
+                               walker.target - estimate(walker.seated, first_table, alpha),
+                               last < kFan ? last : kFan - 1, &prior);
     }
     walker.seated += prior;
     walker.block = (walker.block << kFanBits) + b;
