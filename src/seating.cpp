@@ -239,7 +239,6 @@ inline int descend_exact(int *node, int limit, int *prior)
 #endif
 }
 
-
 /* The discounted counterpart of descend_exact(): seats a customer in child
  * b, the first of entries 0 .. last - 1 whose estimate reaches the target,
  * or `last` (the entry of the node's last block in use), and returns b.
