@@ -63,7 +63,7 @@ const int kMaxDepth = 8; /* 16^8 = 2^32 exceeds any int table count */
 struct CountTree {
     int *level[kMaxDepth + 1];
     int depth;
-    int tables;     /* more than 16: the tree is planted only then */
+    int tables;     /* more than 16 once the tree is planted */
     int head_count; /* customers at the first 16 tables */
     float node_discount[kMaxDepth + 1][kFan]; /* (b + 1) 16^d alpha */
 };
