@@ -31,12 +31,17 @@
  *    |c(p) - E(p)| <= gamma_p E(p), gamma_p = p u / (1 - p u), u = 2^-53,
  *    and the estimate e = fl(S(p) - fl(p * alpha)) is within 2 u S(p) of
  *    E(p).  As p u < 2^-22, c(p) lies within ((1 + 2^-21) p + 2) u S(p) of
- *    e; the slack used below, 2 (p + 3) u S(p), exceeds that by more than
- *    the rounding of e -/+ slack itself.  The search's answer is taken only
+ *    e.  Rounding e -/+ slack adds at most u (S(p) + slack), so a slack of
+ *    ((1 + 2^-21) p + 3) u S(p), and a little more for the rounding of the
+ *    slack itself, is enough; the one used below, (1 + 2^-20)(p + 3) u S(p),
+ *    exceeds it by more than p 2^-21 u S(p), far more than those last
+ *    roundings.
+ *    Every customer whose target falls inside a bracket costs a full scan,
+ *    so the slack is kept this tight.  The search's answer is taken only
  *    when these brackets prove c(p-1) < t <= c(p) (or c(K) < t for a new
  *    table); when t falls inside a bracket the customer is taken back out
  *    of the tree and seated by the full scan.  Summed over the tables, the
- *    brackets cover a share of about (K + 3)^2 2^-52 of the targets: 2e-5
+ *    brackets cover a share of about (K + 3)^2 2^-53 of the targets: 1e-5
  *    at K = 300000.
  *
  * NaN parameters make every comparison false in the scan; every test here
@@ -137,7 +142,8 @@ double estimate(int seated, int tables, double alpha)
 
 double slack(int seated, int tables)
 {
-    return (static_cast<double>(tables) + 3.0) * static_cast<double>(seated) * DBL_EPSILON;
+    const double unit = DBL_EPSILON / 2 * (1.0 + 1.0 / (1 << 20)); /* exact */
+    return (static_cast<double>(tables) + 3.0) * static_cast<double>(seated) * unit;
 }
 
 /* c(p) >= target for certain. */
