@@ -35,14 +35,13 @@
  *    ((1 + 2^-21) p + 3) u S(p), and a little more for the rounding of the
  *    slack itself, is enough; the one used below, (1 + 2^-20)(p + 3) u S(p),
  *    exceeds it by more than p 2^-21 u S(p), far more than those last
- *    roundings.
- *    Every customer whose target falls inside a bracket costs a full scan,
- *    so the slack is kept this tight.  The search's answer is taken only
- *    when these brackets prove c(p-1) < t <= c(p) (or c(K) < t for a new
- *    table); when t falls inside a bracket the customer is taken back out
- *    of the tree and seated by the full scan.  Summed over the tables, the
- *    brackets cover a share of about (K + 3)^2 2^-53 of the targets: 1e-5
- *    at K = 300000.
+ *    roundings.  Every customer whose target falls inside a bracket costs a
+ *    full scan, so the slack is kept this tight.  The search's answer is
+ *    taken only when these brackets prove c(p-1) < t <= c(p) (or
+ *    c(K) < t for a new table); when t falls inside a bracket the customer
+ *    is taken back out of the tree and seated by the full scan.  Summed
+ *    over the tables, the brackets cover a share of about (K + 3)^2 2^-53
+ *    of the targets: 1e-5 at K = 300000.
  *
  * NaN parameters make every comparison false in the scan; every test here
  * is written so that NaN also means "not reached". */
