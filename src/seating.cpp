@@ -69,6 +69,7 @@ struct CountTree {
     int depth;
     int tables;     /* more than 16 once the tree is planted */
     int head_count; /* customers at the first 16 tables */
+    alignas(16) int head_running[kFan]; /* running counts of the head */
     float node_discount[kMaxDepth + 1][kFan]; /* (b + 1) 16^d alpha */
 };
 
@@ -321,6 +322,7 @@ void add_to_head(CountTree &tree, int k, int amount)
 {
     tree.level[0][k] += amount;
     tree.head_count += amount;
+    add_from(tree.head_running, k, amount);
 }
 
 /* Adds `amount` customers at table k < tables on every level that counts
@@ -403,13 +405,48 @@ int count_reaching(double target)
     return count + (count < target);
 }
 
-/* The head's table for a target known to lie within it: the scan itself,
- * which is as fast as any search over so few tables and whose exit is
- * easy to predict when the mass sits in the first of them. */
+/* The first head table whose estimate reaches the target, or 15 if none
+ * does: a guess, without a branch. */
+inline int guess_in_head(const int *running, const float *discount, double target)
+{
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128 threshold = _mm_set1_ps(static_cast<float>(target));
+    __m128i shorts[4];
+    for (int q = 0; q < 4; ++q)
+        shorts[q] = _mm_castps_si128(_mm_cmplt_ps(
+            _mm_sub_ps(_mm_cvtepi32_ps(load_quarter(running, q)), _mm_loadu_ps(discount + 4 * q)),
+            threshold));
+    const int first = __builtin_ctz(~_mm_movemask_epi8(_mm_packs_epi16(
+        _mm_packs_epi32(shorts[0], shorts[1]), _mm_packs_epi32(shorts[2], shorts[3]))));
+    return first < kFan - 1 ? first : kFan - 1;
+#else
+    int b = 0;
+    while (b < kFan - 1 && static_cast<double>(running[b]) - discount[b] < target)
+        ++b;
+    return b;
+#endif
+}
+
+/* The head's table for a target known to lie within it.  Without a
+ * discount, the scan itself: it is as fast as any search over so few
+ * tables, and its exit is easy to predict when the mass sits in the first
+ * of them.  With one, the exit is hard to predict, so the head's running
+ * counts give a guess without a branch and the brackets prove it, leaving
+ * the scan to the rare target inside a bracket. */
 inline int seat_in_head(CountTree &tree, double alpha, double target)
 {
-    double sum;
-    const int k = scan_tables(LeafCounts{tree.level[0]}, kFan, alpha, target, &sum);
+    int k = -1;
+    if (alpha != 0.0) {
+        const int *running = tree.head_running;
+        const int b = guess_in_head(running, tree.node_discount[0], target);
+        if ((b == 0 || surely_short(running[b - 1], b, alpha, target)) &&
+            surely_reached(running[b], b + 1, alpha, target))
+            k = b;
+    }
+    if (k < 0) {
+        double sum;
+        k = scan_tables(LeafCounts{tree.level[0]}, kFan, alpha, target, &sum);
+    }
     add_to_head(tree, k, 1);
     return k;
 }
@@ -671,8 +708,10 @@ void plant_tree(CountTree &tree)
     int *occupancy = tree.level[0];
     const int tables = tree.tables;
     tree.head_count = 0;
-    for (int k = 0; k < kFan; ++k)
+    for (int k = 0; k < kFan; ++k) {
         tree.head_count += occupancy[k];
+        tree.head_running[k] = tree.head_count;
+    }
     for (int k = kFan, total = 0; k < (((tables - 1) >> kFanBits) + 1) << kFanBits; ++k) {
         if ((k & (kFan - 1)) == 0)
             total = 0;
