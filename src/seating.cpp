@@ -198,54 +198,96 @@ inline int before_child(const int *node, int b)
     return b ? prior : 0;
 }
 
-/* Seats a customer in child b = the number of entries below `limit`, and
- * returns b.  The running counts never decrease, so those entries are the
- * node's first b, and the comparisons that find b also mark the entries a
- * seat in child b leaves alone: an entry below the limit keeps its count,
- * any other gains one.  *prior receives entry b - 1 (0 if b = 0), read
- * before the node is written: a narrow load from a line just written by
- * vector stores waits for them to leave the store buffer. */
+/* A node's sixteen entries while a descent works on them, in vector
+ * registers where there are any. */
 #if defined(__SSE2__) && defined(__GNUC__)
+struct NodeCounts {
+    __m128i quarter[4];
+};
+
+/* The loops over quarters are written out: left as loops, they keep the
+ * counts in memory. */
 inline __m128i load_quarter(const int *node, int q)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i *>(node) + q);
 }
 
-inline void store_quarter(int *node, int q, __m128i counts, __m128i below)
+inline NodeCounts load_node(const int *node)
 {
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(node) + q,
-                     _mm_sub_epi32(counts, _mm_xor_si128(below, _mm_set1_epi32(-1))));
+    return NodeCounts{{load_quarter(node, 0), load_quarter(node, 1), load_quarter(node, 2),
+                       load_quarter(node, 3)}};
+}
+
+inline void store_quarter(int *node, int q, __m128i counts)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(node) + q, counts);
+}
+
+inline void store_node(int *node, const NodeCounts &counts)
+{
+    store_quarter(node, 0, counts.quarter[0]);
+    store_quarter(node, 1, counts.quarter[1]);
+    store_quarter(node, 2, counts.quarter[2]);
+    store_quarter(node, 3, counts.quarter[3]);
+}
+
+/* Entries marked short (all bits set) keep their count, the others gain
+ * one; returns the marks, one bit to an entry. */
+inline int seat_past_marks(NodeCounts &counts, const __m128i *marked)
+{
+    const __m128i all = _mm_set1_epi32(-1);
+    counts.quarter[0] = _mm_sub_epi32(counts.quarter[0], _mm_xor_si128(marked[0], all));
+    counts.quarter[1] = _mm_sub_epi32(counts.quarter[1], _mm_xor_si128(marked[1], all));
+    counts.quarter[2] = _mm_sub_epi32(counts.quarter[2], _mm_xor_si128(marked[2], all));
+    counts.quarter[3] = _mm_sub_epi32(counts.quarter[3], _mm_xor_si128(marked[3], all));
+    return _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(marked[0], marked[1]),
+                                             _mm_packs_epi32(marked[2], marked[3])));
+}
+#else
+struct NodeCounts {
+    int entry[kFan];
+};
+
+inline NodeCounts load_node(const int *node)
+{
+    NodeCounts counts;
+    for (int e = 0; e < kFan; ++e)
+        counts.entry[e] = node[e];
+    return counts;
+}
+
+inline void store_node(int *node, const NodeCounts &counts)
+{
+    for (int e = 0; e < kFan; ++e)
+        node[e] = counts.entry[e];
 }
 #endif
 
-inline int descend_exact(int *node, int limit, int *prior)
+/* Seats a customer in child b = the number of entries below `limit`, and
+ * returns b.  The running counts never decrease, so those entries are the
+ * node's first b, and the comparisons that find b also mark the entries a
+ * seat in child b leaves alone: an entry below the limit keeps its count,
+ * any other gains one. */
+inline int choose_exact(NodeCounts &counts, int limit)
 {
 #if defined(__SSE2__) && defined(__GNUC__)
     const __m128i threshold = _mm_set1_epi32(limit);
-    const __m128i c0 = load_quarter(node, 0), c1 = load_quarter(node, 1),
-                  c2 = load_quarter(node, 2), c3 = load_quarter(node, 3);
-    const __m128i b0 = _mm_cmplt_epi32(c0, threshold), b1 = _mm_cmplt_epi32(c1, threshold),
-                  b2 = _mm_cmplt_epi32(c2, threshold), b3 = _mm_cmplt_epi32(c3, threshold);
-    const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(b0, b1), _mm_packs_epi32(b2, b3));
-    const int b = __builtin_ctz(~_mm_movemask_epi8(packed));
-    *prior = before_child(node, b);
-    store_quarter(node, 0, c0, b0);
-    store_quarter(node, 1, c1, b1);
-    store_quarter(node, 2, c2, b2);
-    store_quarter(node, 3, c3, b3);
-    return b;
+    const __m128i below[4] = {_mm_cmplt_epi32(counts.quarter[0], threshold),
+                              _mm_cmplt_epi32(counts.quarter[1], threshold),
+                              _mm_cmplt_epi32(counts.quarter[2], threshold),
+                              _mm_cmplt_epi32(counts.quarter[3], threshold)};
+    return __builtin_ctz(~seat_past_marks(counts, below));
 #else
     int b = 0;
-    while (b < kFan && node[b] < limit)
+    while (b < kFan && counts.entry[b] < limit)
         ++b;
-    *prior = before_child(node, b);
     for (int e = b; e < kFan; ++e)
-        ++node[e];
+        ++counts.entry[e];
     return b;
 #endif
 }
 
-/* The discounted counterpart of descend_exact(): seats a customer in child
+/* The discounted counterpart of choose_exact(): seats a customer in child
  * b, the first of entries 0 .. last - 1 whose estimate reaches the target,
  * or `last` (the entry of the node's last block in use), and returns b.
  * limit = target minus the estimate at the node's start.  Only a guess is
@@ -257,52 +299,46 @@ inline int descend_exact(int *node, int limit, int *prior)
  * last block, which may be short of tables, and the entries past it answer
  * with the estimate at the last table.  The marks then form the seat's
  * step unless rounding (counts beyond 2^24, or alpha within about 2^-19 of
- * 1) breaks the order of the estimates; the node is put right after the
- * write when it does. */
+ * 1) breaks the order of the estimates; the counts are put right when it
+ * does. */
 #if defined(__SSE2__) && defined(__GNUC__)
-inline __m128i quarter_short(__m128i counts, const float *discount, __m128 cap,
+inline __m128i quarter_short(const NodeCounts &counts, const float *discount, __m128 cap,
                              __m128 threshold, int q)
 {
-    const __m128 estimates = _mm_sub_ps(_mm_cvtepi32_ps(counts),
+    const __m128 estimates = _mm_sub_ps(_mm_cvtepi32_ps(counts.quarter[q]),
                                         _mm_min_ps(_mm_loadu_ps(discount + 4 * q), cap));
     return _mm_castps_si128(_mm_cmplt_ps(estimates, threshold));
 }
 #endif
 
-inline int descend_discounted(int *node, const float *discount, float cap, double limit,
-                              int last, int *prior)
+inline int choose_discounted(NodeCounts &counts, const float *discount, float cap, double limit,
+                             int last)
 {
 #if defined(__SSE2__) && defined(__GNUC__)
+    const NodeCounts before = counts;
     const __m128 threshold = _mm_set1_ps(static_cast<float>(limit));
     const __m128 capped = _mm_set1_ps(cap);
-    const __m128i c0 = load_quarter(node, 0), c1 = load_quarter(node, 1),
-                  c2 = load_quarter(node, 2), c3 = load_quarter(node, 3);
-    const __m128i s0 = quarter_short(c0, discount, capped, threshold, 0),
-                  s1 = quarter_short(c1, discount, capped, threshold, 1),
-                  s2 = quarter_short(c2, discount, capped, threshold, 2),
-                  s3 = quarter_short(c3, discount, capped, threshold, 3);
-    const int shorts = _mm_movemask_epi8(
-        _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3)));
+    const __m128i short_of[4] = {quarter_short(counts, discount, capped, threshold, 0),
+                                 quarter_short(counts, discount, capped, threshold, 1),
+                                 quarter_short(counts, discount, capped, threshold, 2),
+                                 quarter_short(counts, discount, capped, threshold, 3)};
+    const int shorts = seat_past_marks(counts, short_of);
     const int first = __builtin_ctz(~shorts);
     const int b = first < last ? first : last;
-    *prior = before_child(node, b);
-    store_quarter(node, 0, c0, s0);
-    store_quarter(node, 1, c1, s1);
-    store_quarter(node, 2, c2, s2);
-    store_quarter(node, 3, c3, s3);
-    const int written = ~shorts & 0xFFFF;
-    const int step = (0xFFFF << b) & 0xFFFF;
-    if (written != step)
-        for (int e = 0; e < kFan; ++e)
-            node[e] += ((step >> e) & 1) - ((written >> e) & 1);
+    if ((~shorts & 0xFFFF) != ((0xFFFF << b) & 0xFFFF)) {
+        alignas(16) int stepped[kFan];
+        store_node(stepped, before);
+        add_from(stepped, b, 1);
+        counts = load_node(stepped);
+    }
     return b;
 #else
     int b = 0;
-    while (b < last && static_cast<double>(node[b]) - (discount[b] < cap ? discount[b] : cap) < limit)
+    while (b < last &&
+           static_cast<double>(counts.entry[b]) - (discount[b] < cap ? discount[b] : cap) < limit)
         ++b;
-    *prior = before_child(node, b);
     for (int e = b; e < kFan; ++e)
-        ++node[e];
+        ++counts.entry[e];
     return b;
 #endif
 }
@@ -406,25 +442,13 @@ int count_reaching(double target)
 }
 
 /* The first head table whose estimate reaches the target, or 15 if none
- * does: a guess, without a branch. */
-inline int guess_in_head(const int *running, const float *discount, double target)
+ * does: a guess, without a branch.  The search seats the guess in a copy,
+ * which is dropped. */
+inline int guess_in_head(const CountTree &tree, double target)
 {
-#if defined(__SSE2__) && defined(__GNUC__)
-    const __m128 threshold = _mm_set1_ps(static_cast<float>(target));
-    __m128i shorts[4];
-    for (int q = 0; q < 4; ++q)
-        shorts[q] = _mm_castps_si128(_mm_cmplt_ps(
-            _mm_sub_ps(_mm_cvtepi32_ps(load_quarter(running, q)), _mm_loadu_ps(discount + 4 * q)),
-            threshold));
-    const int first = __builtin_ctz(~_mm_movemask_epi8(_mm_packs_epi16(
-        _mm_packs_epi32(shorts[0], shorts[1]), _mm_packs_epi32(shorts[2], shorts[3]))));
-    return first < kFan - 1 ? first : kFan - 1;
-#else
-    int b = 0;
-    while (b < kFan - 1 && static_cast<double>(running[b]) - discount[b] < target)
-        ++b;
-    return b;
-#endif
+    NodeCounts counts = load_node(tree.head_running);
+    const float *discount = tree.node_discount[0];
+    return choose_discounted(counts, discount, discount[kFan - 1], target, kFan - 1);
 }
 
 /* The head's table for a target known to lie within it.  Without a
@@ -438,7 +462,7 @@ inline int seat_in_head(CountTree &tree, double alpha, double target)
     int k = -1;
     if (alpha != 0.0) {
         const int *running = tree.head_running;
-        const int b = guess_in_head(running, tree.node_discount[0], target);
+        const int b = guess_in_head(tree, target);
         if ((b == 0 || surely_short(running[b - 1], b, alpha, target)) &&
             surely_reached(running[b], b + 1, alpha, target))
             k = b;
@@ -508,26 +532,53 @@ void take_back(const CountTree &tree, int table, int from_level)
         add_from(node_of(tree, d, table), child_of(d, table), -1);
 }
 
-/* One level of a descent, seating the walker in the child it picks. */
+/* The child a walker picks at level d, seated in `counts`. */
+template <bool discounted>
+inline int choose_child(const CountTree &tree, int d, double alpha, const Walker &walker,
+                        NodeCounts &counts)
+{
+    if (!discounted)
+        return choose_exact(counts, walker.limit - walker.seated);
+    const int shift = kFanBits * d;
+    const int first_table = walker.block << kFanBits << shift;
+    const int last = ((tree.tables - 1) >> shift) - (walker.block << kFanBits);
+    const float cap = static_cast<float>(static_cast<double>(tree.tables - first_table) * alpha);
+    return choose_discounted(counts, tree.node_discount[d], cap,
+                             walker.target - estimate(walker.seated, first_table, alpha),
+                             last < kFan ? last : kFan - 1);
+}
+
+/* One level of a descent, seating the walker in the child it picks.  The
+ * entry before that child is read before the node is written: a narrow
+ * load from a line just written by vector stores waits for them to leave
+ * the store buffer. */
 template <bool discounted>
 inline void step_down(const CountTree &tree, int d, double alpha, Walker &walker)
 {
     int *node = tree.level[d] + (walker.block << kFanBits);
-    int b;
-    int prior;
-    if (!discounted) {
-        b = descend_exact(node, walker.limit - walker.seated, &prior);
-    } else {
-        const int shift = kFanBits * d;
-        const int first_table = walker.block << kFanBits << shift;
-        const int last = ((tree.tables - 1) >> shift) - (walker.block << kFanBits);
-        const float cap = static_cast<float>(static_cast<double>(tree.tables - first_table) * alpha);
-        b = descend_discounted(node, tree.node_discount[d], cap,
-                               walker.target - estimate(walker.seated, first_table, alpha),
-                               last < kFan ? last : kFan - 1, &prior);
-    }
-    walker.seated += prior;
+    NodeCounts counts = load_node(node);
+    const int b = choose_child<discounted>(tree, d, alpha, walker, counts);
+    walker.seated += before_child(node, b);
+    store_node(node, counts);
     walker.block = (walker.block << kFanBits) + b;
+}
+
+/* Every walker passes the top node, so it stays in registers while the
+ * group goes through it: otherwise each walker waits for the one before
+ * to write the node back to memory. */
+template <bool discounted>
+void step_down_top(const CountTree &tree, double alpha, Walker *walker, int walking)
+{
+    int *node = tree.level[tree.depth];
+    NodeCounts counts = load_node(node);
+    for (int w = 0; w < walking; ++w) {
+        alignas(16) int before[kFan];
+        store_node(before, counts);
+        const int b = choose_child<discounted>(tree, tree.depth, alpha, walker[w], counts);
+        walker[w].seated += before_child(before, b);
+        walker[w].block = b;
+    }
+    store_node(node, counts);
 }
 
 /* The walker's table, reached and seated, is the scan's: c(16) < t is known
@@ -585,7 +636,9 @@ int settle(CountTree &tree, const Walker &walker, double alpha, const HeadSeats 
 template <bool discounted>
 void descend_together(CountTree &tree, double alpha, Walker *walker, int walking)
 {
-    for (int d = tree.depth; d > 0; --d)
+    if (tree.depth > 0)
+        step_down_top<discounted>(tree, alpha, walker, walking);
+    for (int d = tree.depth - 1; d > 0; --d)
         for (int w = 0; w < walking; ++w)
             step_down<discounted>(tree, d, alpha, walker[w]);
 }
