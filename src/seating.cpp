@@ -398,20 +398,36 @@ void deepen(CountTree &tree)
         build_level(tree, ++tree.depth);
 }
 
+/* Only a table whose number is a multiple of 16 can start a node at some
+ * level, which finds it unwritten, or take the tables past what the top
+ * level covers; the other fifteen in sixteen skip both checks. */
+void clear_started_nodes(CountTree &tree, int k)
+{
+    for (int d = 0; d <= tree.depth; ++d)
+        if ((k & ((kFan << (kFanBits * d)) - 1)) == 0) {
+            int *node = node_of(tree, d, k);
+            for (int e = 0; e < kFan; ++e)
+                node[e] = 0;
+        }
+}
+
+inline void open_table(CountTree &tree)
+{
+    const int k = tree.tables++;  /* tables <= customers < n: k lies inside */
+    const bool starts_node = (k & (kFan - 1)) == 0;
+    if (starts_node)
+        clear_started_nodes(tree, k);
+    add_along_path(tree, k, 1);
+    if (starts_node)
+        deepen(tree);
+}
+
 void seat(CountTree &tree, int k)
 {
-    if (k == tree.tables) {
-        ++tree.tables;  /* tables <= customers < n: k lies inside */
-        /* A table that starts a node at some level finds it unwritten. */
-        for (int d = 0; d <= tree.depth; ++d)
-            if ((k & ((kFan << (kFanBits * d)) - 1)) == 0) {
-                int *node = node_of(tree, d, k);
-                for (int e = 0; e < kFan; ++e)
-                    node[e] = 0;
-            }
-    }
-    add_along_path(tree, k, 1);
-    deepen(tree);
+    if (k == tree.tables)
+        open_table(tree);
+    else
+        add_along_path(tree, k, 1);
 }
 
 /* Moves a guess k, with before = S(k), to the table the brackets prove, or
@@ -694,7 +710,7 @@ void seat_group(CountTree &tree, int first, double alpha, const double *target,
         switch (place(tree, first + j, alpha, t)) {
         case kNewTable:
             k = tree.tables;
-            seat(tree, k);
+            open_table(tree);
             break;
         case kHead:
             k = seat_in_head(tree, alpha, t);
