@@ -398,9 +398,7 @@ void deepen(CountTree &tree)
         build_level(tree, ++tree.depth);
 }
 
-/* Only a table whose number is a multiple of 16 can start a node at some
- * level, which finds it unwritten, or take the tables past what the top
- * level covers; the other fifteen in sixteen skip both checks. */
+/* Nodes at any level that table k starts find them unwritten. */
 void clear_started_nodes(CountTree &tree, int k)
 {
     for (int d = 0; d <= tree.depth; ++d)
@@ -411,6 +409,9 @@ void clear_started_nodes(CountTree &tree, int k)
         }
 }
 
+/* Only a table whose number is a multiple of 16 can start a node or take
+ * the tables past what the top level covers; the other fifteen in sixteen
+ * skip both checks. */
 inline void open_table(CountTree &tree)
 {
     const int k = tree.tables++;  /* tables <= customers < n: k lies inside */
