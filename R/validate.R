@@ -32,6 +32,14 @@ check_number <- function(x, arg, call = sys.call(-1L)) {
   as.double(x)
 }
 
+# A vector of parameters, recycled by the caller.
+check_numbers <- function(x, arg, call = sys.call(-1L)) {
+  if (!is.numeric(x) || anyNA(x)) {
+    refuse(sprintf("`%s` must be a numeric vector without NA", arg), call)
+  }
+  as.double(x)
+}
+
 check_flag <- function(x, arg, call = sys.call(-1L)) {
   if (!is.logical(x) || length(x) != 1L || is.na(x)) {
     refuse(sprintf("`%s` must be TRUE or FALSE", arg), call)
@@ -44,20 +52,40 @@ check_concentration <- function(theta, call = sys.call(-1L)) {
   if (theta < 0) refuse("theta must be >= 0", call)
 }
 
+# Vectors are compared element by element, recycled.
 check_discount <- function(alpha, theta, call = sys.call(-1L)) {
-  if (alpha < 0 || alpha >= 1) refuse("alpha must be in [0,1)", call)
-  if (theta < -alpha) refuse("theta must be >= -alpha", call)
+  if (any(alpha < 0 | alpha >= 1)) refuse("alpha must be in [0,1)", call)
+  if (any(theta < -alpha)) refuse("theta must be >= -alpha", call)
 }
 
 # Labels of any atomic type or a factor; only which customers share a label
-# matters, so they are reduced to table sizes.
+# matters, so they are reduced to table sizes, in order of first use and
+# named by their labels.
 table_sizes <- function(x, call = sys.call(-1L)) {
   if (!is.null(x) && !is.atomic(x)) {
     refuse("`x` must be a vector or factor of table labels", call)
   }
   if (anyNA(x)) refuse("`x` must not contain NA labels", call)
   x <- as.vector(x)
-  tabulate(match(x, unique(x)))
+  labels <- unique(x)
+  sizes <- tabulate(match(x, labels), nbins = length(labels))
+  names(sizes) <- as.character(labels)
+  sizes
+}
+
+# Many partitions at once: the columns of a matrix or the elements of a
+# list (a data frame among them); any other vector is one partition.
+partition_sizes <- function(x, call = sys.call(-1L)) {
+  partitions <- if (is.matrix(x)) {
+    columns <- lapply(seq_len(ncol(x)), function(j) x[, j])
+    names(columns) <- colnames(x)
+    columns
+  } else if (is.list(x)) {
+    x
+  } else {
+    return(list(table_sizes(x, call)))
+  }
+  lapply(partitions, table_sizes, call = call)
 }
 
 refuse <- function(message, call) {

@@ -13,7 +13,10 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE)
 }
 \arguments{
   \item{x}{table labels, one per customer: a vector of any atomic type or a
-    factor, without \code{NA}. Only which elements are equal matters.}
+    factor, without \code{NA}. Only which elements are equal matters. A
+    matrix is taken as one partition per column (as
+    \code{\link{replicate}} returns draws), and a list as one partition per
+    element.}
   \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
   \item{theta}{concentration: a single number, \code{>= 0} for
     \code{ddovix} and \code{>= -alpha} for \code{dgcrp};
@@ -27,8 +30,12 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE)
   \deqn{\frac{\theta^K \prod_j (n_j - 1)!}{(\theta)_n}}{theta^K prod_j (n_j - 1)! / (theta)_n}
   and the two-parameter process
   \deqn{\frac{\prod_{k=1}^{K-1} (\theta + k\alpha) \prod_j (1 - \alpha)_{n_j - 1}}{(\theta + 1)_{n - 1}}.}{prod_{k=1}^{K-1} (theta + k alpha) prod_j (1 - alpha)_{n_j - 1} / (theta + 1)_{n - 1}.}
-  The sum runs in log space through \code{\link{lgamma}}, so it stays
-  accurate for millions of customers.
+  It is computed as the product of the seating probabilities met when the
+  tables are filled one after another, each factor in \eqn{[0, 1]} and
+  taken in log space without cancellation, so the log probability keeps a
+  relative accuracy near \eqn{10^{-13}}{1e-13}, or an absolute one when it
+  is close to 0, for every valid \code{alpha} and \code{theta} and for
+  millions of customers. The cost is linear in the number of customers.
 
   The boundary cases are exact: with \code{theta = -alpha}, or
   \code{theta = 0} and \code{alpha = 0}, the single-table partition has
@@ -42,7 +49,9 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE)
   returning that vector is this probability.
 }
 \value{
-  A single number: the probability, or its logarithm.
+  The probability, or its logarithm: a single number for one partition,
+  otherwise one number per column or element, named by the column or
+  element names.
 }
 \seealso{
   \code{\link{rgcrp}} and \code{\link{rdovix}} to draw partitions,
@@ -56,6 +65,12 @@ ddovix(factor(c("x", "y", "x", "x")), theta = 2)
 # the probabilities of all five partitions of three customers sum to 1
 parts <- list(c(1, 1, 1), c(1, 1, 2), c(1, 2, 1), c(1, 2, 2), c(1, 2, 3))
 sum(sapply(parts, dgcrp, alpha = 0.3, theta = 0.7))
+
+# many partitions at once: the columns of a matrix, or a list
+set.seed(1)
+draws <- replicate(4, rgcrp(6, alpha = 0.5, theta = 1))
+dgcrp(draws, alpha = 0.5, theta = 1)
+dgcrp(list(a = c(1, 1), b = c(1, 2)), alpha = 0.5, theta = 1)
 
 # log scale for large n
 set.seed(1)

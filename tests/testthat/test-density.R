@@ -93,7 +93,8 @@ test_that("bad labels and parameters are refused with the samplers' messages", {
   refused <- list(
     list(quote(dgcrp(c(1, NA, 2))), "must not contain NA labels"),
     list(quote(ddovix(factor(c("a", NA)))), "must not contain NA labels"),
-    list(quote(dgcrp(list(1, 2))), "must be a vector or factor of table labels"),
+    list(quote(dgcrp(list(1, list(2)))), "must be a vector or factor of table labels"),
+    list(quote(dgcrp(matrix(c(1, NA), 1))), "must not contain NA labels"),
     list(quote(dgcrp(1:3, alpha = 1)), "alpha must be in [0,1)"),
     list(quote(dgcrp(1:3, alpha = -0.1)), "alpha must be in [0,1)"),
     list(quote(dgcrp(1:3, alpha = 0.3, theta = -0.31)), "theta must be >= -alpha"),
@@ -109,13 +110,49 @@ test_that("bad labels and parameters are refused with the samplers' messages", {
   }
 })
 
-test_that("the rising factorial keeps its digits in every branch", {
-  cases <- data.frame(a = c(0.3, 1, 5e3, 2e4, 1e6, 1e12, 7.5e5),
-                      m = c(50, 2e4, 3e4, 3e4, 2e4, 1e5, 3))
-  for (r in seq_len(nrow(cases))) {
-    a <- cases$a[r]
-    m <- cases$m[r]
-    expect_equal(dovix:::log_rising(a, m), sum(log(a + seq_len(m) - 1)),
-                 tolerance = 1e-13, info = sprintf("a = %g, m = %g", a, m))
+# References without the cancellation: the seating probabilities of the
+# one-table and the all-singletons partitions, multiplied in logs through
+# log1p of each factor's distance from 1.
+test_that("log probabilities keep their digits where the log-gamma form cancelled", {
+  one_table <- function(n, alpha, theta) {
+    seated <- seq_len(n - 1)
+    sum(log1p(-(theta + alpha) / (seated + theta))[-1]) + log((1 - alpha) / (1 + theta))
   }
+  singletons <- function(n, alpha, theta) {
+    seated <- seq_len(n - 1)
+    sum(log1p(-seated * (1 - alpha) / (seated + theta)))
+  }
+  cases <- list(
+    list(x = rep(1, 8), alpha = 1 - 1e-12, theta = 1, reference = one_table),
+    list(x = rep(1, 8), alpha = 1 - 2^-40, theta = -(1 - 2^-40) + 2^-45, reference = one_table),
+    list(x = rep(1, 1e6), alpha = 0, theta = 1e-6, reference = one_table),
+    list(x = rep(1, 1e6), alpha = 0, theta = 0.01, reference = one_table),
+    list(x = rep(1, 1e4), alpha = 2^-40, theta = 1e-8, reference = one_table),
+    list(x = seq_len(1000), alpha = 0, theta = 1e10, reference = singletons),
+    list(x = seq_len(1000), alpha = 0.999, theta = 1e7, reference = singletons)
+  )
+  for (case in cases) {
+    n <- length(case$x)
+    exact <- case$reference(n, case$alpha, case$theta)
+    info <- sprintf("n = %d, alpha = %.17g, theta = %.17g", n, case$alpha, case$theta)
+    log_p <- dgcrp(case$x, case$alpha, case$theta, log = TRUE)
+    expect_lte(abs(log_p - exact), 1e-12 * max(1, abs(exact)), label = info)
+  }
+})
+
+test_that("a matrix gives one value per column and a list one per element", {
+  set.seed(8)
+  draws <- replicate(5, rgcrp(9, 0.4, 1.5))
+  one_by_one <- apply(draws, 2, dgcrp, alpha = 0.4, theta = 1.5)
+  expect_identical(dgcrp(draws, 0.4, 1.5), one_by_one)
+  colnames(draws) <- letters[1:5]
+  expect_identical(dgcrp(draws, 0.4, 1.5, log = TRUE), setNames(log(one_by_one), letters[1:5]),
+                   tolerance = 1e-14)
+  labels <- list(first = c("a", "b", "a"), second = factor(c(2, 2)), third = integer(0))
+  expect_identical(ddovix(labels, theta = 2),
+                   c(first = ddovix(labels$first, 2), second = ddovix(c(2, 2), 2), third = 1))
+  expect_identical(dgcrp(data.frame(x = c(1, 1), y = c(1, 2)), 0.5, 1), c(x = 0.25, y = 0.75))
+  expect_identical(dgcrp(matrix(integer(0), 4, 0)), numeric(0))
+  expect_identical(dgcrp(matrix(integer(0), 0, 2)), c(1, 1))
+  expect_identical(dgcrp(list()), numeric(0))
 })

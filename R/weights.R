@@ -1,0 +1,30 @@
+# Seating weights written as sums of terms that are all >= 0, so that none
+# of them cancels at the edges of the parameter range (alpha near 1, theta
+# near -alpha or -1). With `seated` customers at `tables` tables:
+#
+#   all choices    seated + theta          = (seated - 1) + (1 + theta)
+#   a new table    theta + tables alpha    = (theta + alpha) + (tables - 1) alpha
+#   old tables     seated - tables alpha   = (seated - tables) + tables (1 - alpha)
+#
+# 1 + theta and 1 - alpha are exact whenever they are small (Sterbenz), and
+# theta + alpha is exactly 0 at theta = -alpha.
+
+total_weight <- function(seated, theta) (seated - 1) + (1 + theta)
+
+opening_weight <- function(tables, alpha, theta) (theta + alpha) + (tables - 1) * alpha
+
+staying_weight <- function(seated, tables, alpha) (seated - tables) + tables * (1 - alpha)
+
+# log(weight / total) for weights whose complement `total - weight` is known
+# without cancellation: near 1 through log1p of the complement, and through
+# the difference of logs where the ratio would underflow. Each value keeps a
+# relative error of a few units in the last place.
+log_share <- function(weight, complement, total) {
+  share <- weight / total
+  out <- log(share)
+  near_one <- complement < total / 2
+  out[near_one] <- log1p(-complement[near_one] / total[near_one])
+  underflow <- share < 2^-1000 & weight > 0
+  out[underflow] <- log(weight[underflow]) - log(total[underflow])
+  out
+}
