@@ -1,8 +1,25 @@
 expected_tables <- function(n, alpha = 0, theta = 1) {
+  labels <- names(n)
   n <- check_counts(n)
-  alpha <- check_number(alpha, "alpha")
-  theta <- check_number(theta, "theta")
+  alpha <- check_numbers(alpha, "alpha")
+  theta <- check_numbers(theta, "theta")
+  size <- if (min(length(n), length(alpha), length(theta)) == 0) 0 else
+    max(length(n), length(alpha), length(theta))
+  n <- rep_len(n, size)
+  alpha <- rep_len(alpha, size)
+  theta <- rep_len(theta, size)
   check_discount(alpha, theta)
+  value <- numeric(size)
+  # the sums run once for each distinct pair of parameters
+  pair <- complex(real = alpha, imaginary = theta)
+  for (at in split(seq_len(size), match(pair, pair))) {
+    value[at] <- expected_tables_at(n[at], alpha[at[1L]], theta[at[1L]])
+  }
+  if (length(labels) == size) names(value) <- labels
+  value
+}
+
+expected_tables_at <- function(n, alpha, theta) {
   if (is.infinite(theta)) return(n)  # every customer opens a table
   # With i customers seated a new table opens with probability
   # (theta + alpha K) / (theta + i), which gives, for n >= 1,

@@ -12,8 +12,8 @@ expected_tables(n, alpha = 0, theta = 1)
 \arguments{
   \item{n}{numbers of customers: a vector of whole numbers \code{>= 0};
     they need not fit in an integer.}
-  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
-  \item{theta}{concentration: a single number \code{>= -alpha};
+  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
+  \item{theta}{concentrations: numbers \code{>= -alpha};
     \code{Inf} is allowed.}
 }
 \details{
@@ -34,14 +34,21 @@ expected_tables(n, alpha = 0, theta = 1)
   customer at a table of its own).
 }
 \value{
-  A numeric vector as long as \code{n}.
+  A numeric vector as long as the longest of \code{n}, \code{alpha} and
+  \code{theta}, which are recycled against each other (an empty one gives
+  an empty result), with the names of \code{n} when it is that long.
 }
 \seealso{
+  \code{\link{dtables}} for the whole law of the number of tables,
+  \code{\link{theta_for_tables}} for the inverse problem,
   \code{\link{rgcrp}}, \code{\link{dgcrp}}.
 }
 \examples{
 expected_tables(c(0, 1, 10, 1000, 1e6, 1e12), alpha = 0, theta = 1)
 expected_tables(c(10, 1e4, 1e8), alpha = 0.5, theta = 1)   # about n^0.5 / gamma(1.5)
+
+# several priors at once
+expected_tables(500, alpha = c(0, 0.25, 0.5), theta = c(1, 1, 1))
 
 # compared with draws
 set.seed(3)

@@ -34,6 +34,23 @@ test_that("its edges and its far end are exact", {
   expect_equal(expected_tables(2^40, 0.75, 0), 2^30 / gamma(1.75), tolerance = 1e-12)
 })
 
+test_that("n, alpha and theta recycle against each other and n keeps its names", {
+  n <- c(small = 10, large = 1e6)
+  alpha <- c(0, 0.5, 0.9)
+  theta <- c(1, 2)
+  size <- 6
+  by_element <- vapply(seq_len(size), function(j) {
+    expected_tables(rep_len(n, size)[j], rep_len(alpha, size)[j], rep_len(theta, size)[j])
+  }, numeric(1))
+  expect_identical(unname(expected_tables(rep_len(n, size), alpha, theta)), by_element)
+  expect_identical(expected_tables(n, 0.5, c(1, 2)),
+                   c(small = expected_tables(10, 0.5, 1), large = expected_tables(1e6, 0.5, 2)))
+  expect_identical(expected_tables(10, numeric(0), 1), numeric(0))
+  expect_identical(expected_tables(c(a = 5), 0.3, -0.3), c(a = 1))
+  expect_error(expected_tables(10, c(0.5, 1)), "alpha must be in [0,1)", fixed = TRUE)
+  expect_error(expected_tables(10, c(0.5, 0), c(1, -0.1)), "theta must be >= -alpha", fixed = TRUE)
+})
+
 test_that("bad arguments are refused", {
   refused <- list(
     list(quote(expected_tables(-1)), "`n` must be a vector of finite whole numbers >= 0"),
@@ -43,7 +60,9 @@ test_that("bad arguments are refused", {
     list(quote(expected_tables("10")), "`n` must be a vector of finite whole numbers >= 0"),
     list(quote(expected_tables(10, alpha = 1)), "alpha must be in [0,1)"),
     list(quote(expected_tables(10, alpha = 0.2, theta = -0.5)), "theta must be >= -alpha"),
-    list(quote(expected_tables(10, theta = NaN)), "`theta` must be a single non-missing number")
+    list(quote(expected_tables(10, theta = NaN)), "`theta` must be a numeric vector without NA"),
+    list(quote(expected_tables(10, alpha = c(0, NA))), "`alpha` must be a numeric vector without NA"),
+    list(quote(expected_tables(10, alpha = "0")), "`alpha` must be a numeric vector without NA")
   )
   for (case in refused) {
     expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
