@@ -1,0 +1,23 @@
+# The law of the number of tables by brute force: dgcrp() summed over every
+# set partition with k blocks.
+tables_by_enumeration <- function(n, alpha, theta) {
+  partitions <- all_partitions(n)
+  blocks <- vapply(partitions, max, integer(1))
+  p <- dgcrp(partitions, alpha, theta)
+  vapply(seq_len(n), function(k) sum(p[blocks == k]), numeric(1))
+}
+
+# Unsigned Stirling numbers of the first kind |s(n, k)|, k = 1..n, exact in
+# doubles while n! < 2^53.
+stirling_first <- function(n) {
+  row <- 1  # n = 1
+  for (m in seq_len(n - 1)) row <- c(m * row, 0) + c(0, row)
+  row
+}
+
+# Relative difference, exact zeros required to match.
+expect_relative <- function(actual, expected, tolerance, info = NULL) {
+  expect_identical(actual == 0, expected == 0, info = info)
+  nonzero <- expected != 0
+  expect_lte(max(c(0, abs(actual[nonzero] / expected[nonzero] - 1))), tolerance, label = info)
+}

@@ -1,0 +1,173 @@
+law_grid <- data.frame(
+  alpha = c(0, 0, 0, 0.5, 0.3, 0.3, 0.9, 1 - 1e-10, 0.5, 0.25, 2^-40),
+  theta = c(1, 0, 7.5, 1, -0.3, 0, 2, 1, Inf, 1e6, 0.5)
+)
+
+test_that("dtables is the partition law summed over partitions with k tables", {
+  for (n in c(1L, 2L, 7L)) {
+    for (r in seq_len(nrow(law_grid))) {
+      alpha <- law_grid$alpha[r]
+      theta <- law_grid$theta[r]
+      info <- sprintf("n = %d, alpha = %g, theta = %g", n, alpha, theta)
+      expect_relative(dtables(seq_len(n), n, alpha, theta),
+                      tables_by_enumeration(n, alpha, theta), 1e-12, info)
+    }
+  }
+})
+
+test_that("without a discount it is the Stirling-number closed form", {
+  n <- 15
+  for (theta in c(0.01, 1, 7.5, 300)) {
+    exact <- stirling_first(n) * theta^(1:n) / prod(theta + 0:(n - 1))
+    expect_relative(dtables(1:n, n, 0, theta), exact, 1e-12, info = paste("theta", theta))
+  }
+})
+
+test_that("its ends match their products far out, alpha near 1 and theta near -alpha included", {
+  n <- 3000
+  seated <- seq_len(n - 1)
+  cases <- data.frame(alpha = c(0.5, 1 - 2^-30, 0.3, 0, 0.5, 0.999),
+                      theta = c(1, 0.5, -0.3 + 1e-9, 1e-6, 1e6, 1e7))
+  for (r in seq_len(nrow(cases))) {
+    alpha <- cases$alpha[r]
+    theta <- cases$theta[r]
+    info <- sprintf("alpha = %g, theta = %g", alpha, theta)
+    # one table: every customer stays; n tables: every customer opens.
+    # Each factor has a relative error of a few units in the last place
+    # (1 - alpha is exact), so the products are good to about n of them.
+    one <- exp(sum(log(((seated - 1) + (1 - alpha)) / (seated + theta))))
+    all <- exp(sum(log((theta + seated * alpha) / (seated + theta))))
+    ends <- dtables(c(1, n), n, alpha, theta)
+    expected <- c(one, all)
+    kept <- expected > 1e-250
+    expect_true(any(kept), info = info)
+    expect_relative(ends[kept], expected[kept], 1e-9, info)
+  }
+})
+
+test_that("the law sums to 1 and its mean is expected_tables", {
+  for (params in list(c(0.5, 1), c(0, 10), c(0.8, -0.5))) {
+    alpha <- params[1]
+    theta <- params[2]
+    for (n in c(1000, 2e4)) {
+      p <- dtables(seq_len(n), n, alpha, theta)
+      info <- sprintf("n = %g, alpha = %g, theta = %g", n, alpha, theta)
+      expect_equal(sum(p), 1, tolerance = 1e-12, info = info)
+      expect_equal(sum(seq_len(n) * p), expected_tables(n, alpha, theta),
+                   tolerance = 1e-10, info = info)
+    }
+  }
+})
+
+test_that("impossible counts have probability 0, on both scales", {
+  expect_identical(dtables(c(0, 6, -1, Inf), 5, 0.5, 1), c(0, 0, 0, 0))
+  expect_identical(dtables(c(0, 6), 5, 0.5, 1, log = TRUE), c(-Inf, -Inf))
+  expect_warning(half <- dtables(2.5, 5, 0.5, 1), "non-integer")
+  expect_identical(half, 0)
+  expect_identical(dtables(c(1, NA, 2), 3, 0.5, -0.5), c(1, NA, 0))
+  expect_identical(dtables(c(a = 0, b = 1), 0), c(a = 1, b = 0))
+  expect_identical(dtables(matrix(1:4, 2), 4, 0, Inf), matrix(c(0, 0, 0, 1), 2))
+  expect_identical(dtables(1:3, 3, 0, 0), c(1, 0, 0))
+})
+
+test_that("ptables sums each tail on its own", {
+  n <- 60
+  for (params in list(c(0, 1), c(0.5, 1), c(0.3, 1e4))) {
+    alpha <- params[1]
+    theta <- params[2]
+    p <- dtables(1:n, n, alpha, theta)
+    q <- c(-1, 0:n, n + 1, 2.5)
+    lower <- c(0, 0, cumsum(p), 1, sum(p[1:2]))
+    upper <- c(1, 1, rev(cumsum(rev(p)))[-1], 0, 0, sum(p[3:n]))
+    info <- sprintf("alpha = %g, theta = %g", alpha, theta)
+    expect_relative(ptables(q, n, alpha, theta), lower, 1e-12, info)
+    expect_relative(ptables(q, n, alpha, theta, lower.tail = FALSE), upper, 1e-12, info)
+    expect_equal(ptables(q, n, alpha, theta, log.p = TRUE), log(lower), tolerance = 1e-12)
+  }
+  # an upper tail of about 1e-68, which 1 - P(K <= q) would make 0
+  tiny <- ptables(40, 60, 0, 1, lower.tail = FALSE)
+  expect_gt(tiny, 0)
+  expect_relative(tiny, sum(dtables(41:60, 60, 0, 1)), 1e-12)
+})
+
+test_that("qtables inverts ptables and gives the ends of the support at 0 and 1", {
+  n <- 50
+  for (params in list(c(0, 1), c(0.5, 1), c(0.3, 100))) {
+    alpha <- params[1]
+    theta <- params[2]
+    k <- which(dtables(1:n, n, alpha, theta) > 1e-12)
+    info <- sprintf("alpha = %g, theta = %g", alpha, theta)
+    expect_identical(qtables(ptables(k, n, alpha, theta), n, alpha, theta), as.double(k), info = info)
+    upper <- ptables(k, n, alpha, theta, lower.tail = FALSE)
+    expect_identical(qtables(upper, n, alpha, theta, lower.tail = FALSE), as.double(k), info = info)
+    expect_identical(qtables(log(upper), n, alpha, theta, lower.tail = FALSE, log.p = TRUE),
+                     as.double(k), info = info)
+    expect_identical(qtables(c(0, 1), n, alpha, theta), c(1, n), info = info)
+    expect_identical(qtables(c(0, 1), n, alpha, theta, lower.tail = FALSE), c(n, 1), info = info)
+  }
+  expect_identical(qtables(c(0, 0.5, 1), 10, 0.4, -0.4), c(1, 1, 1))
+  expect_identical(qtables(c(0, 0.5, 1), 10, 0.4, Inf), c(10, 10, 10))
+  expect_identical(qtables(c(0, 1), 0), c(0, 0))
+  expect_identical(qtables(c(x = NA, y = 0.5), 5), c(x = NA, y = 2))
+  expect_warning(out <- qtables(c(-0.1, 1.1, NaN), 5), "NaNs produced")
+  expect_identical(out, c(NaN, NaN, NaN))
+})
+
+test_that("rtables draws follow dtables", {
+  n <- 30
+  set.seed(20261216)
+  for (params in list(c(0, 1), c(0.5, 1), c(0.75, -0.5), c(0.2, 20), c(0.99, 0.5))) {
+    alpha <- params[1]
+    theta <- params[2]
+    p <- dtables(1:n, n, alpha, theta)
+    # pool the sparse cells so that chi-square applies
+    keep <- p * 20000 >= 5
+    draws <- rtables(20000, n, alpha, theta)
+    expect_true(all(draws >= 1 & draws <= n))
+    observed <- tabulate(draws, nbins = n)
+    test <- suppressWarnings(chisq.test(c(observed[keep], sum(observed[!keep])),
+                                        p = c(p[keep], sum(p[!keep]))))
+    expect_gt(test$p.value, 1e-3, label = sprintf("alpha %g, theta %g", alpha, theta))
+  }
+})
+
+test_that("rtables is reproducible and exact at the edges", {
+  set.seed(9)
+  a <- rtables(50, 1000, 0.5, 1)
+  set.seed(9)
+  expect_identical(rtables(50, 1000, 0.5, 1), a)
+  expect_type(a, "integer")
+  expect_identical(rtables(3, 10, 0.4, -0.4), rep(1L, 3))
+  expect_identical(rtables(3, 10, 0, 0), rep(1L, 3))
+  expect_identical(rtables(3, 10, 0.4, Inf), rep(10L, 3))
+  expect_identical(rtables(2, 0), c(0L, 0L))
+  expect_identical(rtables(2, 1), c(1L, 1L))
+  expect_identical(rtables(0, 10), integer(0))
+  # a Beta draw that underflows to 0 means no further table
+  set.seed(1)
+  expect_true(all(rtables(200, 50, 0, 1e-300) == 1L))
+})
+
+test_that("the law's functions refuse bad arguments", {
+  refused <- list(
+    list(quote(dtables(1, -1)), "`n` must be a single whole number"),
+    list(quote(dtables(1, 2.5)), "`n` must be a single whole number"),
+    list(quote(ptables(1, NA)), "`n` must be a single whole number"),
+    list(quote(qtables(0.5, c(5, 6))), "`n` must be a single whole number"),
+    list(quote(rtables(-1, 5)), "`nsim` must be a single whole number"),
+    list(quote(rtables(2, NaN)), "`n` must be a single whole number"),
+    list(quote(dtables(1, 5, alpha = 1)), "alpha must be in [0,1)"),
+    list(quote(ptables(1, 5, alpha = 0.5, theta = -0.6)), "theta must be >= -alpha"),
+    list(quote(qtables(0.5, 5, theta = NaN)), "`theta` must be a single non-missing number"),
+    list(quote(rtables(2, 5, alpha = NA)), "`alpha` must be a single non-missing number"),
+    list(quote(dtables("1", 5)), "`k` must be numeric"),
+    list(quote(ptables("1", 5)), "`q` must be numeric"),
+    list(quote(qtables("a", 5)), "`p` must be numeric"),
+    list(quote(dtables(1, 5, log = NA)), "`log` must be TRUE or FALSE"),
+    list(quote(ptables(1, 5, lower.tail = "no")), "`lower.tail` must be TRUE or FALSE"),
+    list(quote(qtables(0.5, 5, log.p = c(TRUE, FALSE))), "`log.p` must be TRUE or FALSE")
+  )
+  for (case in refused) {
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
+  }
+})
