@@ -9,8 +9,12 @@
   (\code{\link{rgcrp}}). A partition of \code{n} items is returned as an
   integer vector of table labels numbered in order of first use.
   \code{\link{dgcrp}} and \code{\link{ddovix}} give the probability of a
-  partition, and \code{\link{expected_tables}} the expected number of
-  tables.
+  partition and \code{\link{seat_probabilities}} where the next customer
+  sits. The number of occupied tables has its mean
+  (\code{\link{expected_tables}}), its law, quantiles and direct draws
+  (\code{\link{dtables}}, \code{\link{ptables}}, \code{\link{qtables}},
+  \code{\link{rtables}}), and \code{\link{theta_for_tables}} chooses
+  \code{theta} from an expected number of tables.
 }
 \details{
   The seating runs in compiled code. Every draw of size \code{n} takes

@@ -1,0 +1,42 @@
+\name{seat_probabilities}
+\alias{seat_probabilities}
+\title{Where the Next Customer Sits}
+\description{
+  The predictive probabilities of the Chinese restaurant process: given the
+  partition that the labels \code{x} describe, the probability that the
+  next customer joins each occupied table, and that it opens a new one.
+}
+\usage{
+seat_probabilities(x, alpha = 0, theta = 1)
+}
+\arguments{
+  \item{x}{table labels, one per customer seated so far: a vector of any
+    atomic type or a factor, without \code{NA}, as for
+    \code{\link{dgcrp}}.}
+  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
+  \item{theta}{concentration: a single number \code{>= -alpha};
+    \code{Inf} is allowed.}
+}
+\details{
+  With \eqn{n} customers at \eqn{K} tables of sizes \eqn{n_j}, the next
+  customer joins table \eqn{j} with probability
+  \eqn{(n_j - \alpha)/(n + \theta)}{(n_j - alpha) / (n + theta)} and opens
+  a new table with probability
+  \eqn{(\theta + K\alpha)/(n + \theta)}{(theta + K alpha) / (n + theta)}.
+  Before the first customer (an empty \code{x}) the only choice is a new
+  table.
+}
+\value{
+  A numeric vector of \eqn{K + 1} probabilities that sum to 1: the tables
+  in order of first use, named by their labels, then the new table, named
+  \code{"new"}.
+}
+\seealso{
+  \code{\link{dgcrp}}: each probability is the ratio of the partition
+  probabilities after and before the next customer sits.
+}
+\examples{
+seat_probabilities(c("a", "b", "a", "c"), alpha = 0.5, theta = 1)
+seat_probabilities(c(1, 1, 1), theta = 2)
+}
+\keyword{distribution}

@@ -1,0 +1,47 @@
+\name{theta_for_tables}
+\alias{theta_for_tables}
+\title{Concentration Giving an Expected Number of Tables}
+\description{
+  The concentration \code{theta} for which the expected number of occupied
+  tables after \code{n} customers, \code{\link{expected_tables}(n, alpha,
+  theta)}, equals \code{k}: a way to set a prior from a guess of the number
+  of clusters.
+}
+\usage{
+theta_for_tables(n, k, alpha = 0)
+}
+\arguments{
+  \item{n}{numbers of customers: whole numbers \code{>= 0}, recycled
+    against \code{k}.}
+  \item{k}{expected numbers of tables, each strictly between 1 and its
+    \code{n}; they need not be whole.}
+  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
+}
+\details{
+  The expected number of tables grows with \code{theta} from 1 at
+  \code{theta = -alpha} to \code{n} as \code{theta} grows without bound, so
+  the answer is unique. It is found by root finding in
+  \eqn{\log(\theta + \alpha)}{log(theta + alpha)}, to a relative error
+  well below \eqn{10^{-8}}{1e-8} in the expected count. A \code{k} of 1 or
+  less, or of \code{n} or more, has no finite answer and is refused.
+}
+\value{
+  A numeric vector of concentrations, as long as the longer of \code{n}
+  and \code{k}.
+}
+\seealso{
+  \code{\link{expected_tables}}, \code{\link{dtables}} for the whole law of
+  the number of tables.
+}
+\examples{
+# which theta gives 10 clusters on average among 500 observations?
+theta <- theta_for_tables(500, 10)
+theta
+expected_tables(500, theta = theta)
+
+# with a discount the same mean comes with a heavier upper tail
+theta_25 <- theta_for_tables(500, 10, alpha = 0.25)
+ptables(20, 500, theta = theta, lower.tail = FALSE)
+ptables(20, 500, alpha = 0.25, theta = theta_25, lower.tail = FALSE)
+}
+\keyword{distribution}
