@@ -63,3 +63,12 @@ expect_scan_draw <- function(seed, n, alpha, theta, draw = rgcrp(n, alpha, theta
   expect_identical(after_draw, .Random.seed, info = info)
   invisible(drawn)
 }
+
+# Uniforms aimed at the scan's running sums at table boundaries, for `count`
+# customers after the partition `prefix`, and the labels the scan gives them.
+boundary_uniforms <- function(prefix, alpha, theta, count, seed) {
+  out <- .Call(getNativeSymbolInfo("boundary_uniforms", compiled_reference()),
+               as.integer(prefix), as.double(alpha), as.double(theta),
+               as.integer(count), as.integer(seed))
+  list(u = out[[1]], labels = out[[2]])
+}

@@ -5,6 +5,7 @@
 #define R_NO_REMAP
 #include <Rinternals.h>
 #include <R_ext/Random.h>
+#include <math.h>
 
 /* Labels for n = length(u) + 1 customers, customer i + 1 drawing u[i]. */
 SEXP linear_scan_labels(SEXP u, SEXP alpha_, SEXP theta_)
@@ -59,4 +60,59 @@ double *user_unif_rand(void)
 {
     current = fed != NULL && fed_next < Rf_xlength(fed) ? REAL(fed)[fed_next++] : R_NaN;
     return &current;
+}
+
+/* Uniforms for `count` customers after the prefix, each aimed at the
+ * scan's running sum at a table boundary, or one step to either side of
+ * it, where no bound on the rounding can tell the tables apart; with the
+ * labels the scan gives them.  Tables are picked by a fixed generator,
+ * most of them early in the list, where the sum crosses its binades. */
+SEXP boundary_uniforms(SEXP prefix, SEXP alpha_, SEXP theta_, SEXP count_, SEXP seed_)
+{
+    const R_xlen_t seated = Rf_xlength(prefix);
+    const double alpha = REAL(alpha_)[0], theta = REAL(theta_)[0];
+    const int count = INTEGER(count_)[0];
+    unsigned long long state = (unsigned long long) INTEGER(seed_)[0];
+    int *occupancy = (int *) R_alloc(seated + count, sizeof(int));
+    int tables = 0;
+    for (R_xlen_t i = 0; i < seated; ++i) {
+        const int k = INTEGER(prefix)[i] - 1;
+        if (k == tables)
+            occupancy[tables++] = 0;
+        ++occupancy[k];
+    }
+    SEXP u = PROTECT(Rf_allocVector(REALSXP, count));
+    SEXP label = PROTECT(Rf_allocVector(INTSXP, count));
+    for (int j = 0; j < count; ++j) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double v = (double) (state >> 11) * 0x1p-53;
+        const int p = (int) (tables * v * v * v);
+        const int side = (int) ((state >> 3) % 3) - 1;
+        double sum = 0.0;
+        for (int k = 0; k <= p; ++k)
+            sum += (double) occupancy[k] - alpha;
+        const double aim = side == 0 ? sum : nextafter(sum, side * HUGE_VAL);
+        const double scale = (double) (seated + j) + theta;
+        double uniform = aim / scale;
+        if (uniform >= 1.0)
+            uniform = nextafter(1.0, 0.0);
+        const double target = uniform * scale;
+        sum = 0.0;
+        int k = 0;
+        for (; k < tables; ++k) {
+            sum += (double) occupancy[k] - alpha;
+            if (sum >= target)
+                break;
+        }
+        if (k == tables)
+            occupancy[tables++] = 0;
+        ++occupancy[k];
+        REAL(u)[j] = uniform;
+        INTEGER(label)[j] = k + 1;
+    }
+    SEXP out = PROTECT(Rf_allocVector(VECSXP, 2));
+    SET_VECTOR_ELT(out, 0, u);
+    SET_VECTOR_ELT(out, 1, label);
+    UNPROTECT(3);
+    return out;
 }

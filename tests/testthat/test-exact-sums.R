@@ -1,0 +1,57 @@
+# Customers whose target sits on the running sum itself cannot be placed by
+# any bound on its rounding: the kernel must evaluate the sum exactly, in a
+# restaurant of up to a million tables, as the scan adds it up table by
+# table. Each case seats a prefix, then aims customers at table boundaries.
+test_that("targets on the running sum of large restaurants are seated as the scan seats them", {
+  cases <- data.frame(
+    alpha = c(0.9, 0.95, 0.99, 1 / 3, 0.1, 2^-40, 1 - 2^-30, 0.5 + 2^-33 - 2^-45,
+              0.5 + 2^-37, 1 - 2^-38, 0.75 + 2^-40, 0.25 + 2^-43 + 2^-54),
+    theta = c(1, 1, 1, 50, 3000, 1e5, 1, 1, 20, 1e4, 1, 1e4),
+    n = c(4e5, 4e5, 1.1e6, 2e5, 1e5, 4e5, 3e4, 2.5e6, 3e5, 1e5, 1e5, 2e5)
+  )
+  for (r in seq_len(nrow(cases))) {
+    with(cases[r, ], {
+      set.seed(r)
+      prefix_u <- runif(n - 1)
+      set.seed(r)
+      prefix <- rgcrp(n, alpha, theta)
+      aimed <- boundary_uniforms(prefix, alpha, theta, 150, r)
+      fed <- with_fed_uniforms(c(prefix_u, aimed$u), rgcrp(n + 150, alpha, theta))
+      info <- sprintf("alpha = %.17g, theta = %g, tables = %d", alpha, theta, max(prefix))
+      expect_identical(fed$value[-seq_len(n)], aimed$labels, info = info)
+      expect_identical(fed$left, 0, info = info)
+    })
+  }
+})
+
+# Draws from the build that scanned every table for such customers, which
+# agreed with the scan: millions of customers, up to 2.8 million tables.
+test_that("large draws keep their recorded labels", {
+  recorded <- list(
+    list(alpha = 0.9, theta = 1, n = 3e6, seed = 101, md5 = "8372e46c0961ba762d18ad2712b8043e"),
+    list(alpha = 0.95, theta = 1, n = 3e6, seed = 102, md5 = "547e0d6e223f019d567b96bd5977ade6"),
+    list(alpha = 0.99, theta = 1, n = 3e6, seed = 103, md5 = "6de26c2c363ca6ac9d9222b68542dcaa"),
+    list(alpha = 0.99, theta = 1000, n = 2e6, seed = 104, md5 = "ccbf6f21697e115825e23b66bb832a9c"),
+    list(alpha = 2^-40, theta = 1e5, n = 2e6, seed = 106, md5 = "d528e78bcba05c91eed8b168fa49f59b")
+  )
+  for (case in recorded) {
+    set.seed(case$seed)
+    x <- rgcrp(case$n, case$alpha, case$theta)
+    bytes <- tempfile()
+    writeBin(x, bytes, endian = "little")
+    expect_identical(unname(tools::md5sum(bytes)), case$md5,
+                     info = sprintf("alpha = %g, theta = %g", case$alpha, case$theta))
+    unlink(bytes)
+  }
+})
+
+test_that("the first m labels of a draw of n are the draw of m", {
+  for (params in list(c(0.9, 1, 1e6), c(0.5, 1e3, 3e5), c(0, 50, 2e5))) {
+    set.seed(12)
+    long <- rgcrp(params[3], params[1], params[2])
+    for (m in c(1, 17, 5000, round(params[3] / 3))) {
+      set.seed(12)
+      expect_identical(rgcrp(m, params[1], params[2]), long[seq_len(m)])
+    }
+  }
+})
