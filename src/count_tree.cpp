@@ -1,0 +1,124 @@
+/* The count tree's layout and the work done on it outside the seating
+ * loop: sizing it, planting it from plain counts, growing it and reading a
+ * prefix count. */
+
+#include "count_tree.h"
+#include "seating.h"
+
+namespace dovix {
+
+namespace {
+
+long long blocks(long long n, int d)
+{
+    const long long span = 1LL << (kFanBits * d);
+    return (n + span - 1) / span;
+}
+
+long long level_length(int n, int d)
+{
+    return blocks(blocks(n, d), 1) * kFan;
+}
+
+int deepest_level(int n)
+{
+    int d = 0;
+    while (blocks(n, d) > kFan)
+        ++d;
+    return d;
+}
+
+/* Writes level d from level d - 1: entry b totals node b below (the last
+ * entry of a node holds its total).  Level 1 leaves out the head, as every
+ * level above it does. */
+void build_level(CountTree &tree, int d)
+{
+    const int *below = tree.level[d - 1];
+    int *level = tree.level[d];
+    const int in_use = ((tree.tables - 1) >> (kFanBits * d)) + 1;
+    int total = 0;
+    for (int b = 0; b < (((in_use - 1) >> kFanBits) + 1) << kFanBits; ++b) {
+        if ((b & (kFan - 1)) == 0)
+            total = 0;
+        if (b < in_use && (d > 1 || b > 0))
+            total += below[(b << kFanBits) + kFan - 1];
+        level[b] = total;
+    }
+}
+
+}  // namespace
+
+void deepen(CountTree &tree)
+{
+    while (tree.tables > 1LL << (kFanBits * (tree.depth + 1)))
+        build_level(tree, ++tree.depth);
+}
+
+void clear_started_nodes(CountTree &tree, int k)
+{
+    for (int d = 0; d <= tree.depth; ++d)
+        if ((k & ((kFan << (kFanBits * d)) - 1)) == 0) {
+            int *node = node_of(tree, d, k);
+            for (int e = 0; e < kFan; ++e)
+                node[e] = 0;
+        }
+}
+
+void plant_tree(CountTree &tree)
+{
+    int *occupancy = tree.level[0];
+    const int tables = tree.tables;
+    tree.head_count = 0;
+    for (int k = 0; k < kFan; ++k) {
+        tree.head_count += occupancy[k];
+        tree.head_running[k] = tree.head_count;
+    }
+    for (int k = kFan, total = 0; k < (((tables - 1) >> kFanBits) + 1) << kFanBits; ++k) {
+        if ((k & (kFan - 1)) == 0)
+            total = 0;
+        if (k < tables)
+            total += occupancy[k];
+        occupancy[k] = total;
+    }
+    tree.depth = 0;
+    deepen(tree);
+}
+
+long long customers_through(const CountTree &tree, int p)
+{
+    if (p < kFan)
+        return tree.head_running[p];
+    long long seated = tree.head_count;
+    for (int d = tree.depth; d > 0; --d)
+        seated += before_child(node_of(tree, d, p), child_of(d, p));
+    return seated + node_of(tree, 0, p)[child_of(0, p)];
+}
+
+void prepare_tree(CountTree &tree, int n, double alpha, int *occupancy, int *scratch)
+{
+    tree.level[0] = occupancy;
+    for (int d = 1; d <= kMaxDepth; ++d) {
+        tree.level[d] = scratch;
+        if (d <= deepest_level(n))
+            scratch += level_length(n, d);
+    }
+    for (int d = 0; d <= kMaxDepth; ++d)
+        for (int b = 0; b < kFan; ++b)
+            tree.node_discount[d][b] = static_cast<float>(
+                static_cast<double>((b + 1LL) << (kFanBits * d)) * alpha);
+}
+
+}  // namespace dovix
+
+long long occupancy_length(int n)
+{
+    return dovix::level_length(n, 0);
+}
+
+long long table_index_length(int n)
+{
+    long long length = 0;
+    for (int d = 1; d <= dovix::deepest_level(n); ++d)
+        length += dovix::level_length(n, d);
+    return length;
+}

@@ -1,0 +1,208 @@
+#ifndef DOVIX_NODE_OPS_H
+#define DOVIX_NODE_OPS_H
+
+/* One node of the count tree: sixteen running counts in a 64-byte line, and
+ * the few things done to it, searched and seated in vector registers where
+ * the compiler offers SSE2.  Nothing here knows what the counts count.
+ *
+ * The kernel's headers define their functions static inline: with internal
+ * linkage GCC inlines them into the seating loop as it would within one
+ * file, and measurably does not with plain inline. */
+
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
+
+namespace dovix {
+
+const int kFanBits = 4; /* a node holds 16 entries, one 64-byte line */
+const int kFan = 1 << kFanBits;
+
+/* Entries e >= b of a node gain `amount` (+1 or -1): a customer joins or
+ * leaves child b, which every running count from b onwards includes.  The
+ * changes are a window into a step of sixteen 0s and sixteen 1s. */
+alignas(16) constexpr int kStep[2 * kFan] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+#if defined(__SSE2__) && defined(__GNUC__)
+static inline void add_quarter(int *node, const int *step, __m128i sign, int q)
+{
+    __m128i *at = reinterpret_cast<__m128i *>(node) + q;
+    const __m128i change = _mm_loadu_si128(reinterpret_cast<const __m128i *>(step) + q);
+    /* (x ^ s) - s negates x when s is all ones */
+    _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at),
+                                       _mm_sub_epi32(_mm_xor_si128(change, sign), sign)));
+}
+#endif
+
+static inline void add_from(int *node, int b, int amount)
+{
+    const int *step = kStep + kFan - b;
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i sign = _mm_set1_epi32(amount < 0 ? -1 : 0);
+    add_quarter(node, step, sign, 0);
+    add_quarter(node, step, sign, 1);
+    add_quarter(node, step, sign, 2);
+    add_quarter(node, step, sign, 3);
+#else
+    for (int e = 0; e < kFan; ++e)
+        node[e] += amount * step[e];
+#endif
+}
+
+/* Customers in the children before b: entry b - 1, or none.  Reading an
+ * entry either way keeps the branch, which no predictor can learn, out. */
+static inline int before_child(const int *node, int b)
+{
+    const int prior = node[(b - 1) & (kFan - 1)];
+    return b ? prior : 0;
+}
+
+/* A node's sixteen entries while a descent works on them, in vector
+ * registers where there are any. */
+#if defined(__SSE2__) && defined(__GNUC__)
+struct NodeCounts {
+    __m128i quarter[4];
+};
+
+/* The loops over quarters are written out: left as loops, they keep the
+ * counts in memory. */
+static inline __m128i load_quarter(const int *node, int q)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(node) + q);
+}
+
+static inline NodeCounts load_node(const int *node)
+{
+    return NodeCounts{{load_quarter(node, 0), load_quarter(node, 1), load_quarter(node, 2),
+                       load_quarter(node, 3)}};
+}
+
+static inline void store_quarter(int *node, int q, __m128i counts)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(node) + q, counts);
+}
+
+static inline void store_node(int *node, const NodeCounts &counts)
+{
+    store_quarter(node, 0, counts.quarter[0]);
+    store_quarter(node, 1, counts.quarter[1]);
+    store_quarter(node, 2, counts.quarter[2]);
+    store_quarter(node, 3, counts.quarter[3]);
+}
+
+/* Entries marked short (all bits set) keep their count, the others gain
+ * one; returns the marks, one bit to an entry. */
+static inline int seat_past_marks(NodeCounts &counts, const __m128i *marked)
+{
+    const __m128i all = _mm_set1_epi32(-1);
+    counts.quarter[0] = _mm_sub_epi32(counts.quarter[0], _mm_xor_si128(marked[0], all));
+    counts.quarter[1] = _mm_sub_epi32(counts.quarter[1], _mm_xor_si128(marked[1], all));
+    counts.quarter[2] = _mm_sub_epi32(counts.quarter[2], _mm_xor_si128(marked[2], all));
+    counts.quarter[3] = _mm_sub_epi32(counts.quarter[3], _mm_xor_si128(marked[3], all));
+    return _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(marked[0], marked[1]),
+                                             _mm_packs_epi32(marked[2], marked[3])));
+}
+#else
+struct NodeCounts {
+    int entry[kFan];
+};
+
+static inline NodeCounts load_node(const int *node)
+{
+    NodeCounts counts;
+    for (int e = 0; e < kFan; ++e)
+        counts.entry[e] = node[e];
+    return counts;
+}
+
+static inline void store_node(int *node, const NodeCounts &counts)
+{
+    for (int e = 0; e < kFan; ++e)
+        node[e] = counts.entry[e];
+}
+#endif
+
+/* Seats a customer in child b = the number of entries below `limit`, and
+ * returns b.  The running counts never decrease, so those entries are the
+ * node's first b, and the comparisons that find b also mark the entries a
+ * seat in child b leaves alone: an entry below the limit keeps its count,
+ * any other gains one. */
+static inline int choose_exact(NodeCounts &counts, int limit)
+{
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i threshold = _mm_set1_epi32(limit);
+    const __m128i below[4] = {_mm_cmplt_epi32(counts.quarter[0], threshold),
+                              _mm_cmplt_epi32(counts.quarter[1], threshold),
+                              _mm_cmplt_epi32(counts.quarter[2], threshold),
+                              _mm_cmplt_epi32(counts.quarter[3], threshold)};
+    return __builtin_ctz(~seat_past_marks(counts, below));
+#else
+    int b = 0;
+    while (b < kFan && counts.entry[b] < limit)
+        ++b;
+    for (int e = b; e < kFan; ++e)
+        ++counts.entry[e];
+    return b;
+#endif
+}
+
+/* The discounted counterpart of choose_exact(): seats a customer in child
+ * b, the first of entries 0 .. last - 1 whose estimate reaches the target,
+ * or `last` (the entry of the node's last block in use), and returns b.
+ * limit = target minus the estimate at the node's start.  Only a guess is
+ * needed, so single precision will do: four comparisons to an instruction.
+ * As with exact counts, the comparisons mark the entries the seat leaves
+ * alone, so the node is written without waiting for b, which the next
+ * customer through the same node would otherwise wait on too.  The
+ * discount is capped at `cap`, that of the node's tables in use, so the
+ * last block, which may be short of tables, and the entries past it answer
+ * with the estimate at the last table.  The marks then form the seat's
+ * step unless rounding (counts beyond 2^24, or alpha within about 2^-19 of
+ * 1) breaks the order of the estimates; the counts are put right when it
+ * does. */
+#if defined(__SSE2__) && defined(__GNUC__)
+static inline __m128i quarter_short(const NodeCounts &counts, const float *discount,
+                                    __m128 cap, __m128 threshold, int q)
+{
+    const __m128 estimates = _mm_sub_ps(_mm_cvtepi32_ps(counts.quarter[q]),
+                                        _mm_min_ps(_mm_loadu_ps(discount + 4 * q), cap));
+    return _mm_castps_si128(_mm_cmplt_ps(estimates, threshold));
+}
+#endif
+
+static inline int choose_discounted(NodeCounts &counts, const float *discount, float cap,
+                                    double limit, int last)
+{
+#if defined(__SSE2__) && defined(__GNUC__)
+    const NodeCounts before = counts;
+    const __m128 threshold = _mm_set1_ps(static_cast<float>(limit));
+    const __m128 capped = _mm_set1_ps(cap);
+    const __m128i short_of[4] = {quarter_short(counts, discount, capped, threshold, 0),
+                                 quarter_short(counts, discount, capped, threshold, 1),
+                                 quarter_short(counts, discount, capped, threshold, 2),
+                                 quarter_short(counts, discount, capped, threshold, 3)};
+    const int shorts = seat_past_marks(counts, short_of);
+    const int first = __builtin_ctz(~shorts);
+    const int b = first < last ? first : last;
+    if ((~shorts & 0xFFFF) != ((0xFFFF << b) & 0xFFFF)) {
+        alignas(16) int stepped[kFan];
+        store_node(stepped, before);
+        add_from(stepped, b, 1);
+        counts = load_node(stepped);
+    }
+    return b;
+#else
+    int b = 0;
+    while (b < last &&
+           static_cast<double>(counts.entry[b]) - (discount[b] < cap ? discount[b] : cap) < limit)
+        ++b;
+    for (int e = b; e < kFan; ++e)
+        ++counts.entry[e];
+    return b;
+#endif
+}
+
+}  // namespace dovix
+
+#endif
