@@ -8,7 +8,10 @@
 # starts after a full garbage collection, so neither side pays for the
 # other's garbage.
 #
-# A second table covers restaurants that stay small, where the plain
+# A second table takes the draws to ten and thirty million customers and
+# millions of tables, three repetitions each.
+#
+# A third table covers restaurants that stay small, where the plain
 # table-by-table scan is hard to beat: it times the draw against that scan
 # (the tests' compiled reference) on ready uniforms plus the time of
 # runif(n - 1), so both sides pay for the same uniforms and allocations.
@@ -21,6 +24,11 @@ repetitions <- if (length(args) >= 2L) as.integer(args[[2L]]) else 11L
 regimes <- data.frame(
   alpha = c(0, 0, 0, 0.5, 0.75, 0.9, 0.5),
   theta = c(1, 1e3, 1e5, 1, 1, 1, 1e3)
+)
+scale_regimes <- data.frame(
+  n = c(1e7, 1e7, 1e7, 1e7, 1e7, 3e7),
+  alpha = c(0.9, 0.95, 0.99, 0.5, 0, 0.9),
+  theta = c(1, 1, 1, 1e4, 1e6, 1)
 )
 small_regimes <- data.frame(
   alpha = c(0, 0, 0, 0.3, 0.5),
@@ -35,11 +43,11 @@ seconds <- function(expr) {
 }
 
 # Medians of each timed expression, the expressions taking turns.
-alternate <- function(...) {
+alternate <- function(..., times_each = repetitions) {
   timed <- eval(substitute(alist(...)))
   frame <- parent.frame()
-  times <- matrix(0, repetitions, length(timed))
-  for (k in seq_len(repetitions))
+  times <- matrix(0, times_each, length(timed))
+  for (k in seq_len(times_each))
     for (e in seq_along(timed))
       times[k, e] <- seconds(eval(timed[[e]], frame))
   apply(times, 2, median)
@@ -76,6 +84,21 @@ rows <- lapply(seq_len(nrow(regimes)), function(r) {
 })
 cat(sprintf("n = %g, %d repetitions, %s\n", n, repetitions, R.version.string))
 print(do.call(rbind, rows), row.names = FALSE)
+
+scale_rows <- lapply(seq_len(nrow(scale_regimes)), function(r) {
+  size <- scale_regimes$n[r]
+  alpha <- scale_regimes$alpha[r]
+  theta <- scale_regimes$theta[r]
+  median_s <- alternate(x <- rgcrp(size, alpha, theta), runif(size - 1), times_each = 3L)
+  data.frame(
+    n = size, alpha = alpha, theta = theta, K = max(x),
+    draw_s = round(median_s[1], 3),
+    runif_s = round(median_s[2], 3),
+    ratio = round(median_s[1] / median_s[2], 2)
+  )
+})
+cat("\nAt scale, 3 repetitions:\n")
+print(do.call(rbind, scale_rows), row.names = FALSE)
 
 scan <- compile_scan()
 small_rows <- lapply(seq_len(nrow(small_regimes)), function(r) {

@@ -1,0 +1,59 @@
+# Paired A/B timing of the compiled samplers: the build of a git revision
+# against the working tree's, both loaded into one R process. Each pair
+# draws with the same seed, the order alternates between pairs, and the
+# median of the per-pair ratios is printed for each regime (below 1: the
+# working tree is faster). Pin it to one CPU with taskset to compare like
+# with like; a single timing proves nothing on a shared machine.
+#
+#   Rscript tools/ab.R REV [pairs] [n]
+args <- commandArgs(trailingOnly = TRUE)
+if (length(args) < 1L) stop("usage: Rscript tools/ab.R REV [pairs] [n]")
+revision <- args[[1L]]
+pairs <- if (length(args) >= 2L) as.integer(args[[2L]]) else 20L
+n <- if (length(args) >= 3L) as.integer(args[[3L]]) else 1000000L
+if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
+
+build <- function(name, fill) {
+  dir <- file.path(tempfile("ab"), "src")
+  dir.create(dir, recursive = TRUE)
+  fill(dir)
+  library_file <- file.path(dir, paste0(name, .Platform$dynlib.ext))
+  sources <- setdiff(list.files(dir, pattern = "[.]cpp$"), "init.cpp")
+  status <- system2(file.path(R.home("bin"), "R"),
+                    c("CMD", "SHLIB", "-o", shQuote(library_file), shQuote(file.path(dir, sources))),
+                    stdout = FALSE, stderr = FALSE)
+  if (status != 0L) stop("could not build ", name)
+  dyn.load(library_file)
+}
+before <- build("dovix_before", function(dir) {
+  status <- system(sprintf("git archive %s src | tar -x -C %s --strip-components=1",
+                           shQuote(revision), shQuote(dir)))
+  if (status != 0L) stop("could not check out ", revision)
+})
+after <- build("dovix_after", function(dir) file.copy(list.files("src", full.names = TRUE), dir))
+
+draw <- function(dll, seed, alpha, theta) {
+  set.seed(seed)
+  start <- Sys.time()
+  x <- .Call(getNativeSymbolInfo("gcrp_c", dll), n, alpha, theta)
+  list(labels = x, seconds = as.numeric(Sys.time() - start, units = "secs"))
+}
+
+regimes <- data.frame(alpha = c(0, 0, 0, 0.5, 0.75, 0.9, 0.5),
+                      theta = c(1, 1e3, 1e5, 1, 1, 1, 1e3))
+cat(sprintf("n = %d, %d pairs, %s against the working tree\n", n, pairs, revision))
+for (r in seq_len(nrow(regimes))) {
+  alpha <- regimes$alpha[r]
+  theta <- regimes$theta[r]
+  for (k in 1:3) { draw(before, k, alpha, theta); draw(after, k, alpha, theta) }  # warm up
+  ratio <- numeric(pairs)
+  for (k in seq_len(pairs)) {
+    turns <- if (k %% 2L) list(before, after) else list(after, before)
+    first <- draw(turns[[1L]], k, alpha, theta)
+    second <- draw(turns[[2L]], k, alpha, theta)
+    if (!identical(first$labels, second$labels)) stop("the builds draw different labels")
+    ratio[k] <- if (k %% 2L) second$seconds / first$seconds else first$seconds / second$seconds
+  }
+  cat(sprintf("alpha = %-4g theta = %-6g after / before: median %.3f  (quartiles %.3f, %.3f)\n",
+              alpha, theta, median(ratio), quantile(ratio, 0.25), quantile(ratio, 0.75)))
+}
