@@ -30,13 +30,21 @@ before <- build("dovix_before", function(dir) {
                            shQuote(revision), shQuote(dir)))
   if (status != 0L) stop("could not check out ", revision)
 })
-after <- build("dovix_after", function(dir) file.copy(list.files("src", full.names = TRUE), dir))
+after <- build("dovix_after", function(dir) {
+  file.copy(list.files("src", pattern = "[.](cpp|h)$|^Makevars$", full.names = TRUE), dir)
+})
 
 draw <- function(dll, seed, alpha, theta) {
   set.seed(seed)
+  .Call(getNativeSymbolInfo("gcrp_c", dll), n, alpha, theta)
+}
+
+# Only the time is kept: labels left alive would make the collector run
+# inside the timings of whichever build comes second.
+seconds <- function(dll, seed, alpha, theta) {
   start <- Sys.time()
-  x <- .Call(getNativeSymbolInfo("gcrp_c", dll), n, alpha, theta)
-  list(labels = x, seconds = as.numeric(Sys.time() - start, units = "secs"))
+  draw(dll, seed, alpha, theta)
+  as.numeric(Sys.time() - start, units = "secs")
 }
 
 regimes <- data.frame(alpha = c(0, 0, 0, 0.5, 0.75, 0.9, 0.5),
@@ -45,14 +53,20 @@ cat(sprintf("n = %d, %d pairs, %s against the working tree\n", n, pairs, revisio
 for (r in seq_len(nrow(regimes))) {
   alpha <- regimes$alpha[r]
   theta <- regimes$theta[r]
-  for (k in 1:3) { draw(before, k, alpha, theta); draw(after, k, alpha, theta) }  # warm up
+  for (k in 1:3) {  # warm up, and check that the builds agree
+    if (!identical(draw(before, k, alpha, theta), draw(after, k, alpha, theta)))
+      stop("the builds draw different labels")
+  }
   ratio <- numeric(pairs)
   for (k in seq_len(pairs)) {
-    turns <- if (k %% 2L) list(before, after) else list(after, before)
-    first <- draw(turns[[1L]], k, alpha, theta)
-    second <- draw(turns[[2L]], k, alpha, theta)
-    if (!identical(first$labels, second$labels)) stop("the builds draw different labels")
-    ratio[k] <- if (k %% 2L) second$seconds / first$seconds else first$seconds / second$seconds
+    if (k %% 2L) {
+      old <- seconds(before, k, alpha, theta)
+      new <- seconds(after, k, alpha, theta)
+    } else {
+      new <- seconds(after, k, alpha, theta)
+      old <- seconds(before, k, alpha, theta)
+    }
+    ratio[k] <- new / old
   }
   cat(sprintf("alpha = %-4g theta = %-6g after / before: median %.3f  (quartiles %.3f, %.3f)\n",
               alpha, theta, median(ratio), quantile(ratio, 0.25), quantile(ratio, 0.75)))
