@@ -1,13 +1,19 @@
 # Customers whose target sits on the running sum itself cannot be placed by
 # any bound on its rounding: the kernel must evaluate the sum exactly, in a
-# restaurant of up to a million tables, as the scan adds it up table by
+# restaurant of up to two million tables, as the scan adds it up table by
 # table. Each case seats a prefix, then aims customers at table boundaries.
+# Besides common discounts, the alphas are chosen for their last bits:
+# 2^-40 and 1 - 2^-38 make every step a tie in one binade of the sum
+# (2^13 and 2^15 up); 0.5 + 2^-32 + 2^-33 - 2^-45 makes the weight of a big
+# table round onto a tie near 2^20, which the sum then rounds away from
+# 0.5 + 2^-32; 0.25 + 2^-43 + 2^-54 does so for a single customer's weight
+# near 2^10, so that a whole binade is added table by table.
 test_that("targets on the running sum of large restaurants are seated as the scan seats them", {
   cases <- data.frame(
-    alpha = c(0.9, 0.95, 0.99, 1 / 3, 0.1, 2^-40, 1 - 2^-30, 0.5 + 2^-33 - 2^-45,
+    alpha = c(0.9, 0.95, 0.99, 1 / 3, 0.1, 2^-40, 1 - 2^-30, 0.5 + 2^-32 + 2^-33 - 2^-45,
               0.5 + 2^-37, 1 - 2^-38, 0.75 + 2^-40, 0.25 + 2^-43 + 2^-54),
     theta = c(1, 1, 1, 50, 3000, 1e5, 1, 1, 20, 1e4, 1, 1e4),
-    n = c(4e5, 4e5, 1.1e6, 2e5, 1e5, 4e5, 3e4, 2.5e6, 3e5, 1e5, 1e5, 2e5)
+    n = c(4e5, 4e5, 2.2e6, 2e5, 1e5, 4e5, 3e4, 2.5e6, 3e5, 1e5, 1e5, 2e5)
   )
   for (r in seq_len(nrow(cases))) {
     with(cases[r, ], {

@@ -7,6 +7,19 @@
 #include <R_ext/Random.h>
 #include <math.h>
 
+/* The table the scan joins for `target`, or `tables` for a new one. */
+static int scan_table(const int *occupancy, int tables, double alpha, double target)
+{
+    double cumulative = 0.0;
+    int k = 0;
+    for (; k < tables; ++k) {
+        cumulative += (double) occupancy[k] - alpha;
+        if (cumulative >= target)
+            break;
+    }
+    return k;
+}
+
 /* Labels for n = length(u) + 1 customers, customer i + 1 drawing u[i]. */
 SEXP linear_scan_labels(SEXP u, SEXP alpha_, SEXP theta_)
 {
@@ -18,14 +31,7 @@ SEXP linear_scan_labels(SEXP u, SEXP alpha_, SEXP theta_)
     int tables = 1;
     x[0] = occupancy[0] = 1;
     for (R_xlen_t i = 1; i < n; ++i) {
-        const double target = REAL(u)[i - 1] * ((double) i + theta);
-        double cumulative = 0.0;
-        int k = 0;
-        for (; k < tables; ++k) {
-            cumulative += (double) occupancy[k] - alpha;
-            if (cumulative >= target)
-                break;
-        }
+        const int k = scan_table(occupancy, tables, alpha, REAL(u)[i - 1] * ((double) i + theta));
         if (k == tables)
             occupancy[tables++] = 0;
         ++occupancy[k];
@@ -96,14 +102,7 @@ SEXP boundary_uniforms(SEXP prefix, SEXP alpha_, SEXP theta_, SEXP count_, SEXP 
         double uniform = aim / scale;
         if (uniform >= 1.0)
             uniform = nextafter(1.0, 0.0);
-        const double target = uniform * scale;
-        sum = 0.0;
-        int k = 0;
-        for (; k < tables; ++k) {
-            sum += (double) occupancy[k] - alpha;
-            if (sum >= target)
-                break;
-        }
+        const int k = scan_table(occupancy, tables, alpha, uniform * scale);
         if (k == tables)
             occupancy[tables++] = 0;
         ++occupancy[k];
