@@ -120,9 +120,10 @@ bool reaches(const Binade &binade, unsigned long long excess, unsigned long long
 
 /* The first table q > from whose affine value, counted from c(from) with
  * S(from) = before, reaches `reach` above c(from); tables if none does.
- * The values never decrease with q, so the search descends the tree. */
+ * *through receives S(q).  The values never decrease with q, so the
+ * search descends the tree. */
 int first_reaching(const CountTree &tree, const Binade &binade, int from, long long before,
-                   unsigned long long reach)
+                   unsigned long long reach, long long *through)
 {
     int block = 0;
     long long seated = tree.head_count;
@@ -136,7 +137,8 @@ int first_reaching(const CountTree &tree, const Binade &binade, int from, long l
             if (last <= from)
                 continue;
             const long long tables = last - from;
-            if (reaches(binade, seated + node[b] - before - tables, tables, reach))
+            *through = seated + node[b];
+            if (reaches(binade, *through - before - tables, tables, reach))
                 break;
         }
         if (b == kFan)
@@ -228,7 +230,8 @@ int exact_scan(const CountTree &tree, double alpha, double target)
         const double target_units = std::ceil(std::ldexp(target, binade.shift));
         const unsigned long long limit =
             target_units < 0x1p53 ? static_cast<unsigned long long>(target_units) : kUnit53;
-        const int q = first_reaching(tree, binade, at.last, at.seated, limit - units);
+        long long seated;
+        const int q = first_reaching(tree, binade, at.last, at.seated, limit - units, &seated);
         const int to = q < tree.tables ? q : tree.tables - 1;
         const int big = first_big_table(tree, tree.depth, 0, at.last, to, binade.largest_table);
         if (big >= 0) {
@@ -239,7 +242,6 @@ int exact_scan(const CountTree &tree, double alpha, double target)
         }
         if (q == tree.tables)
             return q;  /* c(K) < min(t, 2^(e+1)) */
-        const long long seated = customers_through(tree, q);
         const unsigned long long tables = static_cast<unsigned long long>(q - at.last);
         if (!reaches(binade, static_cast<unsigned long long>(seated - at.seated) - tables, tables,
                      kUnit53 - units))
