@@ -3,8 +3,7 @@ expected_tables <- function(n, alpha = 0, theta = 1) {
   n <- check_counts(n)
   alpha <- check_numbers(alpha, "alpha")
   theta <- check_numbers(theta, "theta")
-  size <- if (min(length(n), length(alpha), length(theta)) == 0) 0 else
-    max(length(n), length(alpha), length(theta))
+  size <- recycled_length(n, alpha, theta)
   n <- rep_len(n, size)
   alpha <- rep_len(alpha, size)
   theta <- rep_len(theta, size)

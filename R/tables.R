@@ -20,7 +20,7 @@ ptables <- function(q, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE
   q <- check_quantiles(q, "q")
   # P(K <= j) and P(K > j) for j = first - 1, ..., last, each summed over its
   # own tail so that neither is found as 1 minus the other
-  tail <- if (lower.tail) c(0, cumsum(law$p)) else c(rev(cumsum(rev(law$p))), 0)
+  tail <- if (lower.tail) c(0, cumsum(law$p)) else c(upper_tails(law$p), 0)
   at <- pmin(pmax(floor(q) - law$first + 2, 1), length(tail))
   value <- tail[at]
   value[is.na(q)] <- NA_real_
@@ -41,7 +41,7 @@ qtables <- function(p, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE
   value <- if (lower.tail) {
     law$first + findInterval(p * (1 - fuzz), cumsum(law$p), left.open = TRUE)
   } else {
-    upper <- rev(cumsum(rev(law$p)))[-1L]  # P(K > j), j = first, ..., last - 1
+    upper <- upper_tails(law$p)[-1L]  # P(K > j), j = first, ..., last - 1
     law$first + length(upper) - findInterval(p * (1 + fuzz), rev(upper))
   }
   # where the tails are 0 and 1 the answer is an end of the support, which
@@ -55,6 +55,9 @@ qtables <- function(p, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE
   value[is.na(p) & !is.nan(p)] <- NA_real_
   shaped_like(value, p)
 }
+
+# P(K >= j) for each j of the window, summed from the far end.
+upper_tails <- function(p) rev(cumsum(rev(p)))
 
 # The smallest and largest number of tables with a positive probability.
 tables_support <- function(n, alpha, theta) {

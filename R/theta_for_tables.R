@@ -3,7 +3,7 @@ theta_for_tables <- function(n, k, alpha = 0) {
   k <- check_numbers(k, "k")
   alpha <- check_number(alpha, "alpha")
   check_discount(alpha, -alpha)
-  size <- if (min(length(n), length(k)) == 0) 0 else max(length(n), length(k))
+  size <- recycled_length(n, k)
   n <- rep_len(n, size)
   k <- rep_len(k, size)
   if (any(!(k > 1 & k < n))) {
