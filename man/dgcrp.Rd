@@ -53,6 +53,13 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE)
   otherwise one number per column or element, named by the column or
   element names.
 }
+\references{
+  \refEwens{}
+
+  \refPitmanPartitions{}
+
+  \refPitmanBook{}
+}
 \seealso{
   \code{\link{rgcrp}} and \code{\link{rdovix}} to draw partitions,
   \code{\link{expected_tables}} for the mean number of tables.
@@ -77,3 +84,9 @@ set.seed(1)
 dgcrp(rgcrp(1e5, 0.5, 1), alpha = 0.5, theta = 1, log = TRUE)
 }
 \keyword{distribution}
+\concept{Chinese restaurant process}
+\concept{Pitman-Yor process}
+\concept{Dirichlet process}
+\concept{Ewens sampling formula}
+\concept{Ewens-Pitman sampling formula}
+\concept{exchangeable partition probability function}

@@ -23,9 +23,34 @@
   \code{\link{set.seed}} and interleave predictably with other random
   numbers drawn in the session.
 }
+\references{
+  \refEwens{}
+
+  \refBlackwellMacQueen{}
+
+  \refFerguson{}
+
+  \refAntoniak{}
+
+  \refAldous{}
+
+  \refPitmanPartitions{}
+
+  \refPitmanYor{}
+
+  \refPitmanBook{}
+
+  \refGhosalVaart{}
+}
 \examples{
 set.seed(2024)
 rdovix(12, theta = 1)
 rgcrp(12, alpha = 0.5, theta = 1)
 }
 \keyword{package}
+\concept{Chinese restaurant process}
+\concept{Pitman-Yor process}
+\concept{Dirichlet process}
+\concept{Ewens sampling formula}
+\concept{random partition}
+\concept{Bayesian nonparametrics}

@@ -85,6 +85,13 @@ rtables(nsim, n, alpha = 0, theta = 1)
 
   \code{rtables}: an integer vector of \code{nsim} table counts.
 }
+\references{
+  \refAntoniak{}
+
+  \refPitmanBook{}
+
+  \refGhosalVaart{}
+}
 \seealso{
   \code{\link{expected_tables}} for the mean, \code{\link{theta_for_tables}}
   to choose \code{theta}, \code{\link{rgcrp}} to draw whole partitions.
@@ -106,3 +113,8 @@ set.seed(1)
 table(rtables(1000, n = 500, alpha = 0, theta = 1))
 }
 \keyword{distribution}
+\concept{Chinese restaurant process}
+\concept{Pitman-Yor process}
+\concept{Dirichlet process}
+\concept{number of clusters}
+\concept{generalized Stirling numbers}

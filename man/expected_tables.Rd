@@ -25,7 +25,13 @@ expected_tables(n, alpha = 0, theta = 1)
   \eqn{1 + \theta \sum_{i=1}^{n-1} 1/(\theta + i)}{1 + theta sum_{i=1}^{n-1} 1 / (theta + i)}
   for \code{alpha = 0}, which grows like \eqn{\theta \log n}{theta log n}, and
   \eqn{1 + \frac{\theta + \alpha}{\alpha}\left(\prod_{i=1}^{n-1}\left(1 + \frac{\alpha}{\theta + i}\right) - 1\right)}{1 + (theta + alpha) / alpha * (prod_{i=1}^{n-1} (1 + alpha / (theta + i)) - 1)}
-  otherwise, which grows like \eqn{n^\alpha}{n^alpha}. The sums are taken
+  otherwise, which equals
+  \eqn{\frac{\Gamma(\theta + 1)\,\Gamma(n + \theta + \alpha)}{\alpha\,\Gamma(\theta + \alpha)\,\Gamma(n + \theta)} - \frac{\theta}{\alpha}}{gamma(theta + 1) gamma(n + theta + alpha) / (alpha gamma(theta + alpha) gamma(n + theta)) - theta / alpha}
+  and grows like
+  \eqn{\Gamma(\theta + 1)\, n^\alpha / (\alpha\,\Gamma(\theta + \alpha))}{gamma(theta + 1) n^alpha / (alpha gamma(theta + alpha))}.
+  The mean says little about a single draw then: \eqn{K_n / n^\alpha}{K_n / n^alpha}
+  tends to a random limit, not to a constant (see \code{\link{qtables}}
+  for the spread). The sums are taken
   term by term for the first ten thousand customers and by asymptotic
   series beyond, in forms without cancellation, so the result keeps close
   to full precision from \code{n = 0} (no tables) to \code{n = 1e12} and
@@ -38,6 +44,11 @@ expected_tables(n, alpha = 0, theta = 1)
   \code{theta}, which are recycled against each other (an empty one gives
   an empty result), with the names of \code{n} when it is that long.
 }
+\references{
+  \refAntoniak{}
+
+  \refPitmanBook{}
+}
 \seealso{
   \code{\link{dtables}} for the whole law of the number of tables,
   \code{\link{theta_for_tables}} for the inverse problem,
@@ -45,7 +56,11 @@ expected_tables(n, alpha = 0, theta = 1)
 }
 \examples{
 expected_tables(c(0, 1, 10, 1000, 1e6, 1e12), alpha = 0, theta = 1)
-expected_tables(c(10, 1e4, 1e8), alpha = 0.5, theta = 1)   # about n^0.5 / gamma(1.5)
+# with a discount the mean is
+# gamma(theta + 1) / (alpha * gamma(theta + alpha)) * n^alpha - theta / alpha
+# to within O(n^(alpha - 1))
+expected_tables(c(10, 1e4, 1e8), alpha = 0.5, theta = 1)
+gamma(1 + 1) / (0.5 * gamma(1 + 0.5)) * c(10, 1e4, 1e8)^0.5 - 1 / 0.5
 
 # several priors at once
 expected_tables(500, alpha = c(0, 0.25, 0.5), theta = c(1, 1, 1))
@@ -56,3 +71,7 @@ mean(replicate(200, max(rgcrp(1000, alpha = 0.5, theta = 2))))
 expected_tables(1000, alpha = 0.5, theta = 2)
 }
 \keyword{distribution}
+\concept{Chinese restaurant process}
+\concept{Pitman-Yor process}
+\concept{Dirichlet process}
+\concept{number of clusters}

@@ -35,6 +35,15 @@ rdovix(n, theta = 1)
   customer \eqn{i}. Tables are numbered in order of first use, so the first
   element is 1 and each element exceeds the largest before it by at most 1.
 }
+\references{
+  \refEwens{}
+
+  \refAntoniak{}
+
+  \refAldous{}
+
+  \refPitmanBook{}
+}
 \seealso{
   \code{\link{rgcrp}} for the two-parameter process.
 }
@@ -50,3 +59,7 @@ set.seed(1); b <- rdovix(10, theta = 3)
 identical(a, b)
 }
 \keyword{distribution}
+\concept{Chinese restaurant process}
+\concept{Dirichlet process}
+\concept{Ewens sampling formula}
+\concept{random partition}

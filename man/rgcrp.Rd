@@ -23,9 +23,14 @@ rgcrp(n, alpha = 0, theta = 1)
   where \eqn{n_k} is its number of customers, and opens table \eqn{K + 1}
   with probability
   \eqn{(\theta + K\alpha) / (i + \theta)}{(theta + K alpha) / (i + theta)}.
-  The number of occupied tables grows like \eqn{\theta \log n}{theta log n}
-  when \code{alpha = 0} and like \eqn{n^\alpha}{n^alpha} when
-  \code{alpha > 0}.
+  The number of occupied tables \eqn{K_n} grows like
+  \eqn{\theta \log n}{theta log n} when \code{alpha = 0}. When
+  \code{alpha > 0} it grows like \eqn{n^\alpha}{n^alpha}, but
+  \eqn{K_n / n^\alpha}{K_n / n^alpha} tends to a random limit whose mean is
+  \eqn{\Gamma(\theta + 1) / (\alpha\,\Gamma(\theta + \alpha))}{gamma(theta + 1) / (alpha * gamma(theta + alpha))},
+  so a draw can stay well above or below its mean
+  (\code{\link{expected_tables}}) however large \code{n} is;
+  \code{\link{qtables}} gives the spread.
 
   Each customer after the first takes one uniform from R's generator, so a
   draw of size \code{n} advances it exactly as \code{runif(n - 1)} does and
@@ -38,13 +43,24 @@ rgcrp(n, alpha = 0, theta = 1)
   An integer vector of length \code{n} of table labels, numbered in order
   of first use, as for \code{\link{rdovix}}.
 }
+\references{
+  \refPitmanPartitions{}
+
+  \refPitmanYor{}
+
+  \refAldous{}
+
+  \refPitmanBook{}
+}
 \seealso{
   \code{\link{rdovix}} for the one-parameter process.
 }
 \examples{
 set.seed(42)
 x <- rgcrp(1000, alpha = 0.5, theta = 1)
-max(x)                         # many tables: about n^alpha
+max(x)                         # occupied tables in this draw: 100
+expected_tables(1000, alpha = 0.5, theta = 1)          # their mean, 69.4
+qtables(c(0.05, 0.95), 1000, alpha = 0.5, theta = 1)   # 90\% of draws
 head(sort(table(x), decreasing = TRUE))
 
 # alpha = 0 is the one-parameter process
@@ -57,3 +73,7 @@ try(rgcrp(10, alpha = 1))
 try(rgcrp(10, alpha = 0.3, theta = -0.5))
 }
 \keyword{distribution}
+\concept{Chinese restaurant process}
+\concept{Pitman-Yor process}
+\concept{two-parameter Poisson-Dirichlet}
+\concept{random partition}

@@ -31,6 +31,11 @@ seat_probabilities(x, alpha = 0, theta = 1)
   in order of first use, named by their labels, then the new table, named
   \code{"new"}.
 }
+\references{
+  \refBlackwellMacQueen{}
+
+  \refPitmanPartitions{}
+}
 \seealso{
   \code{\link{dgcrp}}: each probability is the ratio of the partition
   probabilities after and before the next customer sits.
@@ -40,3 +45,8 @@ seat_probabilities(c("a", "b", "a", "c"), alpha = 0.5, theta = 1)
 seat_probabilities(c(1, 1, 1), theta = 2)
 }
 \keyword{distribution}
+\concept{Chinese restaurant process}
+\concept{Pitman-Yor process}
+\concept{Dirichlet process}
+\concept{Polya urn}
+\concept{predictive probabilities}

@@ -29,6 +29,11 @@ theta_for_tables(n, k, alpha = 0)
   A numeric vector of concentrations, as long as the longer of \code{n}
   and \code{k}.
 }
+\references{
+  \refAntoniak{}
+
+  \refGhosalVaart{}
+}
 \seealso{
   \code{\link{expected_tables}}, \code{\link{dtables}} for the whole law of
   the number of tables.
@@ -45,3 +50,8 @@ ptables(20, 500, theta = theta, lower.tail = FALSE)
 ptables(20, 500, alpha = 0.25, theta = theta_25, lower.tail = FALSE)
 }
 \keyword{distribution}
+\concept{Chinese restaurant process}
+\concept{Pitman-Yor process}
+\concept{Dirichlet process}
+\concept{number of clusters}
+\concept{prior elicitation}

@@ -28,10 +28,15 @@ test_that("its edges and its far end are exact", {
   expect_identical(expected_tables(c(0, 5, 1e12), 0, 0), c(0, 1, 1))
   expect_identical(expected_tables(c(0, 3, 1e12), 0.5, Inf), c(0, 3, 1e12))
   expect_identical(expected_tables(numeric(0)), numeric(0))
-  # theta log n + gamma, and n^alpha / gamma(1 + alpha), to O(1/n)
+  # theta log n + gamma, and gamma(theta + 1) n^alpha / (alpha gamma(theta + alpha))
+  # - theta / alpha, to O(n^(alpha - 1))
   expect_equal(expected_tables(1e12, 0, 1), log(1e12) - digamma(1), tolerance = 1e-13)
   expect_equal(expected_tables(1e12, 0.5, 0), 1e6 / gamma(1.5), tolerance = 1e-12)
   expect_equal(expected_tables(2^40, 0.75, 0), 2^30 / gamma(1.75), tolerance = 1e-12)
+  expect_equal(expected_tables(1e12, 0.5, 1), 1e6 * gamma(2) / (0.5 * gamma(1.5)) - 2,
+               tolerance = 1e-12)
+  expect_equal(expected_tables(2^40, 0.25, 3), 2^10 * gamma(4) / (0.25 * gamma(3.25)) - 12,
+               tolerance = 1e-12)
 })
 
 test_that("n, alpha and theta recycle against each other and n keeps its names", {

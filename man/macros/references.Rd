@@ -1,0 +1,10 @@
+% The works cited on the help pages, each written once.
+\newcommand{\refEwens}{Ewens, W. J. (1972). The sampling theory of selectively neutral alleles. \emph{Theoretical Population Biology}, \bold{3}(1), 87--112. \doi{10.1016/0040-5809(72)90035-4}}
+\newcommand{\refBlackwellMacQueen}{Blackwell, D. and MacQueen, J. B. (1973). Ferguson distributions via Pólya urn schemes. \emph{The Annals of Statistics}, \bold{1}(2), 353--355. \doi{10.1214/aos/1176342372}}
+\newcommand{\refFerguson}{Ferguson, T. S. (1973). A Bayesian analysis of some nonparametric problems. \emph{The Annals of Statistics}, \bold{1}(2), 209--230. \doi{10.1214/aos/1176342360}}
+\newcommand{\refAntoniak}{Antoniak, C. E. (1974). Mixtures of Dirichlet processes with applications to Bayesian nonparametric problems. \emph{The Annals of Statistics}, \bold{2}(6), 1152--1174. \doi{10.1214/aos/1176342871}}
+\newcommand{\refAldous}{Aldous, D. J. (1985). Exchangeability and related topics. In \emph{École d'Été de Probabilités de Saint-Flour XIII -- 1983}, Lecture Notes in Mathematics \bold{1117}, 1--198. Springer. \doi{10.1007/BFb0099421}}
+\newcommand{\refPitmanPartitions}{Pitman, J. (1995). Exchangeable and partially exchangeable random partitions. \emph{Probability Theory and Related Fields}, \bold{102}(2), 145--158. \doi{10.1007/BF01213386}}
+\newcommand{\refPitmanYor}{Pitman, J. and Yor, M. (1997). The two-parameter Poisson-Dirichlet distribution derived from a stable subordinator. \emph{The Annals of Probability}, \bold{25}(2), 855--900. \doi{10.1214/aop/1024404422}}
+\newcommand{\refPitmanBook}{Pitman, J. (2006). \emph{Combinatorial Stochastic Processes}. Lecture Notes in Mathematics \bold{1875}. Springer. \doi{10.1007/b11601500}}
+\newcommand{\refGhosalVaart}{Ghosal, S. and van der Vaart, A. (2017). \emph{Fundamentals of Nonparametric Bayesian Inference}. Cambridge University Press. \doi{10.1017/9781139029834}}
