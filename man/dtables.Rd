@@ -47,8 +47,9 @@ rtables(nsim, n, alpha = 0, theta = 1)
   probability above \eqn{10^{-300}}{1e-300}, so the work is \code{n} times
   the width of that window. The width grows like \eqn{\log n}{log n}
   without a discount and like \eqn{n^\alpha}{n^alpha} with one:
-  \code{n = 1e5} takes well under a second with \code{alpha = 0} and about
-  15 seconds at \code{alpha = 0.5, theta = 1}; every call computes the
+  \code{n = 1e5} takes about a second at \code{alpha = 0, theta = 1}, three
+  at \code{theta = 100}, and about 15 at \code{alpha = 0.5, theta = 1};
+  every call computes the
   whole law, so ask for many values in one call.
 
   \code{ptables} sums each tail directly, so an upper tail far below
