@@ -22,6 +22,11 @@
   whichever kind \code{\link{RNGkind}} has set, so draws are reproduced by
   \code{\link{set.seed}} and interleave predictably with other random
   numbers drawn in the session.
+
+  The vignette \code{vignette("choosing", package = "dovix")} shows how to
+  choose \code{alpha} and \code{theta}: the law of the number of clusters
+  under priors with the same mean, calibrating \code{theta}, the next
+  customer's probabilities, parallel draws, and what each function costs.
 }
 \references{
   \refEwens{}
