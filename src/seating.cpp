@@ -8,6 +8,7 @@
 #include "exact_sum.h"
 #include "rounding.h"
 #include <R_ext/Random.h>
+#include <R_ext/Utils.h>
 #include <cmath>
 
 namespace dovix {
@@ -294,6 +295,13 @@ void seat_group(CountTree &tree, int first, double alpha, const double *target,
     if (walking > 0)
         walk_down(tree, alpha, walker, walking, heads, label);
 }
+/* A long draw must answer Ctrl-C, so every 2^20 customers R is asked
+ * whether the user interrupted.  If so, R_CheckUserInterrupt() leaves by a
+ * longjmp: the kernel owns nothing that could leak, the work vectors are
+ * R's, and PutRNGstate() is never reached, so the session's seed stays as
+ * it was before the call. */
+const int kPollShift = 20;
+
 /* While the mass sits in the first tables the scan itself is the fastest
  * search there is, on plain counts; the tree takes over once the scans of
  * a window of customers grow long on average.  Returns the first customer
@@ -312,6 +320,8 @@ int seat_while_scans_short(CountTree &tree, int n, double alpha, double theta, i
             if (scanned > kLongScans && tables > kFan)
                 break;
             scanned = 0;
+            if ((i & ((1 << kPollShift) - 1)) == 0)
+                R_CheckUserInterrupt();
         }
         const double target = unif_rand() * (static_cast<double>(i) + theta);
         double sum;
@@ -343,7 +353,12 @@ void seat_customers(int n, double alpha, double theta,
     if (i == n)
         return;
     plant_tree(tree);
+    int until_poll = (1 << kPollShift) / kGroup;
     for (; i < n; i += kGroup) {
+        if (--until_poll == 0) {
+            R_CheckUserInterrupt();
+            until_poll = (1 << kPollShift) / kGroup;
+        }
         const int count = n - i < kGroup ? n - i : kGroup;
         double target[kGroup];
         for (int j = 0; j < count; ++j)
