@@ -1,124 +1,219 @@
-# The law of K_n, the number of occupied tables after n customers.
+# The law of K_n, the number of occupied tables after n customers, as d, p
+# and q functions with base R's conventions.
 
 dtables <- function(k, n, alpha = 0, theta = 1, log = FALSE) {
-  law <- tables_law_checked(n, alpha, theta)
   log <- check_flag(log, "log")
-  k <- check_quantiles(k, "k")
-  whole <- !is.na(k) & k == round(k)
-  if (any(!is.na(k) & !whole)) warning("non-integer `k` values have probability 0", call. = FALSE)
-  at <- k - law$first + 1
-  inside <- whole & at >= 1 & at <= length(law$p)
-  value <- ifelse(is.na(k), NA_real_, 0)
-  value[inside] <- law$p[at[inside]]
-  shaped_like(if (log) base::log(value) else value, k)
+  if (is.numeric(k) && any(!is.na(k) & k != round(k))) {
+    warning("non-integer `k` values have probability 0", call. = FALSE)
+  }
+  # without logs, the table counts beyond the largest asked for are not needed
+  top <- if (log) function(k) Inf else function(k) max(k[is.finite(k)], 0)
+  by_law(k, n, alpha, theta, "k", function(law, k) tables_density(law, k, log), top)
 }
 
 ptables <- function(q, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
-  law <- tables_law_checked(n, alpha, theta)
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  q <- check_quantiles(q, "q")
-  # P(K <= j) and P(K > j) for j = first - 1, ..., last, each summed over its
-  # own tail so that neither is found as 1 minus the other
-  tail <- if (lower.tail) c(0, cumsum(law$p)) else c(upper_tails(law$p), 0)
-  at <- pmin(pmax(floor(q) - law$first + 2, 1), length(tail))
-  value <- tail[at]
-  value[is.na(q)] <- NA_real_
-  shaped_like(if (log.p) base::log(value) else value, q)
+  by_law(q, n, alpha, theta, "q", function(law, q) {
+    tables_distribution(law, q, lower.tail, log.p)
+  })
 }
 
 qtables <- function(p, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
-  law <- tables_law_checked(n, alpha, theta)
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  p <- check_quantiles(p, "p")
-  if (log.p) p <- exp(p)
-  bad <- !is.na(p) & (p < 0 | p > 1)
-  if (any(bad)) warning("NaNs produced", call. = FALSE)
-  # The least j whose lower tail reaches p (whose upper tail falls to p),
-  # allowing for the rounding of the summed tails as qbinom() does.
-  fuzz <- 64 * .Machine$double.eps
-  value <- if (lower.tail) {
-    law$first + findInterval(p * (1 - fuzz), cumsum(law$p), left.open = TRUE)
+  outside <- if (log.p) p > 0 else p < 0 | p > 1
+  if (is.numeric(p) && any(!is.na(p) & outside)) {
+    warning("NaNs produced", call. = FALSE)
+  }
+  by_law(p, n, alpha, theta, "p", function(law, p) {
+    tables_quantile(law, p, lower.tail, log.p)
+  })
+}
+
+# Checks and recycles the first argument and the law's parameters, and
+# answers `answer(law, x)` once for each distinct (n, alpha, theta).
+# `top(x)` is the largest table count the answers for x need. NA and NaN
+# stay as they are.
+by_law <- function(x, n, alpha, theta, arg, answer, top = function(x) Inf,
+                   call = sys.call(-1L)) {
+  if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
+    refuse(sprintf("`%s` must be numeric", arg), call)
+  }
+  args <- recycle_all(list(x = as.double(x), n = check_counts(n, call = call),
+                           alpha = check_numbers(alpha, "alpha", call = call),
+                           theta = check_numbers(theta, "theta", call = call)))
+  check_discount(args$alpha, args$theta, call = call)
+  value <- args$x
+  for (at in same_parameters(args$n, args$alpha, args$theta)) {
+    known <- at[!is.na(args$x[at])]
+    if (length(known) == 0L) next
+    law <- tables_law(args$n[known[1L]], args$alpha[known[1L]], args$theta[known[1L]],
+                      top(args$x[known]))
+    value[known] <- answer(law, args$x[known])
+  }
+  shaped_like(value, x, n, alpha, theta)
+}
+
+tables_density <- function(law, k, log) {
+  at <- k - law$first + 1
+  inside <- k == round(k) & at >= 1 & at <= length(law$p)
+  p <- numeric(length(k))
+  p[inside] <- law$p[at[inside]]
+  if (!log) return(p)
+  out <- base::log(p)
+  # the log of a probability near 1 from the sum of all the others, which
+  # keeps the digits that log(p) loses
+  mode <- which.max(law$p)
+  near_one <- inside & at == mode & law$p[mode] > 0.5
+  out[near_one] <- log1p(-sum(law$p[-mode]))
+  possible <- k == round(k) & k >= law$support[1L] & k <= law$support[2L]
+  far <- which(possible & p < trusted_probability)
+  if (length(far) > 0L) out[far] <- far_log_density(law, k[far])
+  out
+}
+
+# log P(K_n = k) for counts outside the trusted window, from the chain in
+# logs: one chain for those below the window's mode, one for those above,
+# so that neither spans the whole support.
+far_log_density <- function(law, k) {
+  out <- numeric(length(k))
+  below <- k < law$first + which.max(law$p) - 1
+  for (side in list(below, !below)) {
+    if (!any(side)) next
+    chain <- log_opening_chain(law$n, law$alpha, law$theta, min(k[side]), max(k[side]))
+    out[side] <- chain$lp[k[side] - chain$first + 1]
+  }
+  out
+}
+
+# The two tails at j = first - 1, ..., last: P(K <= j) and P(K > j), each
+# summed over its own side while it is at most 1/2 and taken as one minus
+# the other beyond, so that both lie in [0, 1] and keep their digits near 0,
+# and made monotone against the rounding where the two sums meet. With
+# their logarithms: near 1 through log1p of the other tail, and marked as
+# `far` where the window cannot be trusted with the tail, or with the other
+# tail of one near 1.
+tables_tails <- function(law) {
+  lower <- c(0, cumsum(law$p))
+  upper <- c(rev(cumsum(rev(law$p))), 0)
+  small_lower <- lower <= 0.5
+  small_upper <- upper <= 0.5
+  list(lower = cummax(ifelse(small_lower, lower, 1 - upper)),
+       upper = rev(cummax(rev(ifelse(small_upper, upper, 1 - lower)))),
+       log_lower = log_tail(lower, upper, small_lower),
+       log_upper = log_tail(upper, lower, small_upper),
+       far_lower = ifelse(small_lower, lower, upper) < trusted_probability,
+       far_upper = ifelse(small_upper, upper, lower) < trusted_probability)
+}
+
+log_tail <- function(tail, other, small) {
+  out <- log(tail)
+  out[!small] <- log1p(-pmin(other[!small], 1))
+  out
+}
+
+tables_distribution <- function(law, q, lower.tail, log.p) {
+  tails <- tables_tails(law)
+  j <- pmin(pmax(floor(q), law$support[1L] - 1), law$support[2L])
+  at <- pmin(pmax(j - law$first + 2, 1), length(tails$lower))
+  if (!log.p) return(if (lower.tail) tails$lower[at] else tails$upper[at])
+  out <- if (lower.tail) tails$log_lower[at] else tails$log_upper[at]
+  far <- if (lower.tail) tails$far_lower[at] else tails$far_upper[at]
+  # outside the support the tails are exactly 0 and 1
+  none <- if (lower.tail) j < law$support[1L] else j >= law$support[2L]
+  all <- if (lower.tail) j >= law$support[2L] else j < law$support[1L]
+  out[none] <- -Inf
+  out[all] <- 0
+  far <- which(far & !none & !all)
+  if (length(far) > 0L) {
+    # a tail near 1 is log1p(-other) = -other to the last digit here
+    tiny <- (if (lower.tail) tails$lower else tails$upper)[at[far]] <= 0.5
+    if (any(tiny)) out[far[tiny]] <- far_log_tail(law, j[far[tiny]], lower.tail)
+    if (!all(tiny)) out[far[!tiny]] <- -exp(far_log_tail(law, j[far[!tiny]], !lower.tail))
+  }
+  out
+}
+
+# log P(K_n <= j) or log P(K_n > j) for j where that tail is below the
+# trusted window, from the chain in logs over the counts it sums.
+far_log_tail <- function(law, j, lower.tail) {
+  if (lower.tail) {
+    chain <- log_opening_chain(law$n, law$alpha, law$theta, law$support[1L], max(j))
+    cumulative_log_sum(chain$lp)[j - chain$first + 1]
   } else {
-    upper <- upper_tails(law$p)[-1L]  # P(K > j), j = first, ..., last - 1
-    law$first + length(upper) - findInterval(p * (1 + fuzz), rev(upper))
+    chain <- log_opening_chain(law$n, law$alpha, law$theta, min(j) + 1, law$support[2L])
+    rev(cumulative_log_sum(rev(chain$lp)))[j + 1 - chain$first + 1]
   }
-  # where the tails are 0 and 1 the answer is an end of the support, which
-  # the law's window may leave out
-  support <- tables_support(law$n, law$alpha, law$theta)
-  lowest <- if (lower.tail) p == 0 else p == 1
-  highest <- if (lower.tail) p == 1 else p == 0
-  value[!is.na(p) & lowest] <- support[1L]
-  value[!is.na(p) & highest] <- support[2L]
-  value[is.na(p) | bad] <- NaN
-  value[is.na(p) & !is.nan(p)] <- NA_real_
-  shaped_like(value, p)
 }
 
-# P(K >= j) for each j of the window, summed from the far end.
-upper_tails <- function(p) rev(cumsum(rev(p)))
-
-# The smallest and largest number of tables with a positive probability.
-tables_support <- function(n, alpha, theta) {
-  if (n == 0) return(c(0, 0))
-  if (is.infinite(theta)) return(c(n, n))
-  if (theta + alpha == 0) return(c(1, 1))  # nobody ever opens a second table
-  c(1, n)
-}
-
-tables_law_checked <- function(n, alpha, theta, call = sys.call(-1L)) {
-  n <- check_count(n, call = call)
-  alpha <- check_number(alpha, "alpha", call = call)
-  theta <- check_number(theta, "theta", call = call)
-  check_discount(alpha, theta, call = call)
-  law <- tables_law(n, alpha, theta)
-  c(law, list(n = n, alpha = alpha, theta = theta))
-}
-
-# P(K_n = first), P(K_n = first + 1), ..., from the chain in which, with i
-# customers at K tables, the next one opens a table with probability
-# (theta + K alpha) / (theta + i): every coefficient lies in [0, 1] and every
-# update adds terms >= 0, so the relative error grows at most like n units
-# in the last place. Probabilities below 1e-300 at either end of the window
-# are dropped as the chain goes: their descendants sum to no more than
-# they do, so all that is dropped over the n steps stays below n 1e-300,
-# far from the probabilities above 1e-250 that are kept to 1e-9.
-tables_law <- function(n, alpha, theta) {
-  if (n == 0) return(list(first = 0, p = 1))
-  if (is.infinite(theta)) return(list(first = n, p = 1))
-  negligible <- 1e-300
-  first <- 1
-  p <- 1
-  for (seated in seq_len(n - 1)) {
-    tables <- seq.int(first, length.out = length(p))
-    share <- p / total_weight(seated, theta)
-    p <- c(share * staying_weight(seated, tables, alpha), 0) +
-      c(0, share * opening_weight(tables, alpha, theta))
-    # the ends are trimmed by scalar steps: a scan of the whole window would
-    # cost as much as the update itself
-    last <- length(p)
-    if (p[last] < negligible) {
-      while (last > 1L && p[last] < negligible) last <- last - 1L
-      p <- p[seq_len(last)]
-    }
-    if (p[1L] < negligible) {
-      low <- 1L
-      while (p[low] < negligible) low <- low + 1L
-      first <- first + low - 1
-      p <- p[low:last]
-    }
+# The least j with P(K <= j) >= p (or P(K > j) <= p), allowing for the
+# rounding of the summed tails as qbinom() does. A p near 1 is compared
+# with the other tail through 1 - p, which keeps the digits that p has lost,
+# and also with the tail as ptables() shows it, so that qtables() gives
+# back the count whose ptables() value it is given. With log.p the
+# comparison is made on the log scale, where the tails have no floor.
+tables_quantile <- function(law, p, lower.tail, log.p) {
+  fuzz <- 64 * .Machine$double.eps
+  tails <- tables_tails(law)
+  bad <- if (log.p) p > 0 else p < 0 | p > 1
+  near_one <- !bad & (if (log.p) p > -log(2) else p > 0.5)
+  prob <- if (log.p) exp(p) else p
+  complement <- if (log.p) -expm1(p) else 1 - p
+  log_lower <- tails$log_lower
+  log_upper <- tails$log_upper
+  at <- if (lower.tail) {
+    shown <- if (log.p) first_at_least(log_lower, p) else first_at_least(tails$lower, prob)
+    fuzzy <- if (log.p) first_at_least(log_lower, p - fuzz) else
+      first_at_least(tails$lower, prob * (1 - fuzz))
+    ifelse(near_one, pmin(shown, first_at_most(tails$upper, complement * (1 + fuzz))), fuzzy)
+  } else {
+    shown <- if (log.p) first_at_most(log_upper, p) else first_at_most(tails$upper, prob)
+    fuzzy <- if (log.p) first_at_most(log_upper, p + fuzz) else
+      first_at_most(tails$upper, prob * (1 + fuzz))
+    ifelse(near_one, pmin(shown, first_at_least(tails$lower, complement * (1 - fuzz))), fuzzy)
   }
-  list(first = first, p = p)
-}
-
-check_quantiles <- function(x, arg, call = sys.call(-1L)) {
-  if (!is.numeric(x)) refuse(sprintf("`%s` must be numeric", arg), call)
-  x
-}
-
-# Results keep the names and dimensions of the argument they follow.
-shaped_like <- function(value, x) {
-  attributes(value) <- attributes(x)
+  value <- law$first - 2 + at
+  # a log.p target below what the window can tell: the chain in logs
+  deep <- which(log.p & !bad & !near_one & p < log(trusted_probability))
+  if (length(deep) > 0L) value[deep] <- far_log_quantile(law, p[deep], lower.tail, tails)
+  support <- law$support
+  value <- pmin(pmax(value, support[1L]), support[2L])
+  # probabilities 0 and 1, told apart from their neighbours on the log scale
+  zero <- if (log.p) p == -Inf else p == 0
+  one <- if (log.p) p == 0 else p == 1
+  value[!bad & (if (lower.tail) zero else one)] <- support[1L]
+  value[!bad & (if (lower.tail) one else zero)] <- support[2L]
+  value[bad] <- NaN
   value
 }
+
+# The first position at which a non-decreasing vector reaches each target,
+# and at which a non-increasing one falls to it; length + 1 if none does.
+first_at_least <- function(increasing, target) {
+  findInterval(target, increasing, left.open = TRUE) + 1
+}
+first_at_most <- function(decreasing, target) {
+  length(decreasing) - findInterval(target, rev(decreasing)) + 1
+}
+
+far_log_quantile <- function(law, lp, lower.tail, tails) {
+  fuzz <- 64 * .Machine$double.eps
+  trusted <- !(if (lower.tail) tails$far_lower else tails$far_upper)
+  if (lower.tail) {
+    # the answer lies at or below the first count whose tail is trusted
+    edge <- law$first - 2 + which(trusted)[1L]
+    if (is.na(edge)) edge <- law$support[2L]
+    j <- seq(law$support[1L], edge)
+    log_tail <- far_log_tail(law, j, TRUE)
+    vapply(lp, function(x) j[which(log_tail >= x - fuzz)[1L]] %|% edge, numeric(1))
+  } else {
+    edge <- law$first - 2 + max(which(trusted), 0)
+    edge <- max(edge, law$support[1L])
+    j <- seq(edge, law$support[2L] - 1)
+    log_tail <- far_log_tail(law, j, FALSE)
+    vapply(lp, function(x) j[which(log_tail <= x + fuzz)[1L]] %|% law$support[2L], numeric(1))
+  }
+}
+
+`%|%` <- function(x, otherwise) if (is.na(x)) otherwise else x

@@ -52,13 +52,6 @@ check_concentration <- function(theta, call = sys.call(-1L)) {
   if (theta < 0) refuse("theta must be >= 0", call)
 }
 
-# The length that arguments recycled against each other take, as in base
-# R's d-functions: the longest, or 0 when any is empty.
-recycled_length <- function(...) {
-  lengths <- lengths(list(...))
-  if (min(lengths) == 0) 0L else max(lengths)
-}
-
 # Vectors are compared element by element, recycled.
 check_discount <- function(alpha, theta, call = sys.call(-1L)) {
   if (any(alpha < 0 | alpha >= 1)) refuse("alpha must be in [0,1)", call)

@@ -13,13 +13,17 @@ total_weight <- function(seated, theta) (seated - 1) + (1 + theta)
 
 opening_weight <- function(tables, alpha, theta) (theta + alpha) + (tables - 1) * alpha
 
-staying_weight <- function(seated, tables, alpha) (seated - tables) + tables * (1 - alpha)
+# `kept`, the tables' share of the weight, may be passed when it is known.
+staying_weight <- function(seated, tables, alpha, kept = tables * (1 - alpha)) {
+  (seated - tables) + kept
+}
 
 # log(weight / total) for weights whose complement `total - weight` is known
 # without cancellation: near 1 through log1p of the complement, and through
 # the difference of logs where the ratio would underflow. Each value keeps a
 # relative error of a few units in the last place.
 log_share <- function(weight, complement, total) {
+  total <- rep_len(total, length(weight))
   share <- weight / total
   out <- log(share)
   near_one <- complement < total / 2

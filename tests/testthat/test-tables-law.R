@@ -100,8 +100,11 @@ test_that("qtables inverts ptables and gives the ends of the support at 0 and 1"
     expect_identical(qtables(ptables(k, n, alpha, theta), n, alpha, theta), as.double(k), info = info)
     upper <- ptables(k, n, alpha, theta, lower.tail = FALSE)
     expect_identical(qtables(upper, n, alpha, theta, lower.tail = FALSE), as.double(k), info = info)
-    expect_identical(qtables(log(upper), n, alpha, theta, lower.tail = FALSE, log.p = TRUE),
+    log_upper <- ptables(k, n, alpha, theta, lower.tail = FALSE, log.p = TRUE)
+    expect_identical(qtables(log_upper, n, alpha, theta, lower.tail = FALSE, log.p = TRUE),
                      as.double(k), info = info)
+    log_lower <- ptables(k, n, alpha, theta, log.p = TRUE)
+    expect_identical(qtables(log_lower, n, alpha, theta, log.p = TRUE), as.double(k), info = info)
     expect_identical(qtables(c(0, 1), n, alpha, theta), c(1, n), info = info)
     expect_identical(qtables(c(0, 1), n, alpha, theta, lower.tail = FALSE), c(n, 1), info = info)
   }
@@ -150,15 +153,18 @@ test_that("rtables is reproducible and exact at the edges", {
 
 test_that("the law's functions refuse bad arguments", {
   refused <- list(
-    list(quote(dtables(1, -1)), "`n` must be a single whole number"),
-    list(quote(dtables(1, 2.5)), "`n` must be a single whole number"),
-    list(quote(ptables(1, NA)), "`n` must be a single whole number"),
-    list(quote(qtables(0.5, c(5, 6))), "`n` must be a single whole number"),
+    list(quote(dtables(1, -1)), "`n` must be a vector of finite whole numbers >= 0"),
+    list(quote(dtables(1, c(5, 2.5))), "`n` must be a vector of finite whole numbers >= 0"),
+    list(quote(ptables(1, NA)), "`n` must be a vector of finite whole numbers >= 0"),
+    list(quote(qtables(0.5, Inf)), "`n` must be a vector of finite whole numbers >= 0"),
     list(quote(rtables(-1, 5)), "`nsim` must be a single whole number"),
     list(quote(rtables(2, NaN)), "`n` must be a single whole number"),
     list(quote(dtables(1, 5, alpha = 1)), "alpha must be in [0,1)"),
     list(quote(ptables(1, 5, alpha = 0.5, theta = -0.6)), "theta must be >= -alpha"),
-    list(quote(qtables(0.5, 5, theta = NaN)), "`theta` must be a single non-missing number"),
+    list(quote(qtables(0.5, 5, theta = NaN)), "`theta` must be a numeric vector without NA"),
+    list(quote(dtables(1, 5, alpha = c(0.5, 1))), "alpha must be in [0,1)"),
+    list(quote(ptables(1, c(5, 6), alpha = 0.3, theta = c(0, -0.3 - 2^-52))),
+         "theta must be >= -alpha"),
     list(quote(rtables(2, 5, alpha = NA)), "`alpha` must be a single non-missing number"),
     list(quote(dtables("1", 5)), "`k` must be numeric"),
     list(quote(ptables("1", 5)), "`q` must be numeric"),
@@ -170,4 +176,128 @@ test_that("the law's functions refuse bad arguments", {
   for (case in refused) {
     expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
   }
+})
+
+# Closed forms at the ends of the support, on the log scale:
+#   P(K_n = 1) = prod (i - alpha) / (theta + i),  P(K_n = n) = prod (theta + i alpha) / (theta + i),
+# and without a discount P(K_n = 2) = theta^2 (n - 1)! H_{n-1} / (theta)_n.
+log_one_table <- function(n, alpha, theta) {
+  lgamma(n - alpha) - lgamma(1 - alpha) + lgamma(theta + 1) - lgamma(theta + n)
+}
+log_all_tables <- function(n, alpha, theta) {
+  spread <- if (alpha == 0) (n - 1) * log(theta) else
+    (n - 1) * log(alpha) + lgamma(theta / alpha + n) - lgamma(theta / alpha + 1)
+  spread + lgamma(theta + 1) - lgamma(theta + n)
+}
+
+test_that("the log scale keeps its digits far below the window of ordinary probabilities", {
+  cases <- data.frame(n = c(1e4, 1e4, 3000, 3000, 2000),
+                      alpha = c(0, 0, 0.5, 0.9, 0.3),
+                      theta = c(300, 0.5, 1e4, 500, 5))
+  for (r in seq_len(nrow(cases))) {
+    n <- cases$n[r]
+    alpha <- cases$alpha[r]
+    theta <- cases$theta[r]
+    info <- sprintf("n = %g, alpha = %g, theta = %g", n, alpha, theta)
+    expected <- c(log_one_table(n, alpha, theta), log_all_tables(n, alpha, theta))
+    expect_true(any(expected < log(1e-300)), info = info)
+    expect_relative(dtables(c(1, n), n, alpha, theta, log = TRUE), expected, 1e-9, info)
+    # the tails at the ends are those single counts
+    expect_relative(ptables(1, n, alpha, theta, log.p = TRUE), expected[1], 1e-9, info)
+    expect_relative(ptables(n - 1, n, alpha, theta, lower.tail = FALSE, log.p = TRUE),
+                    expected[2], 1e-9, info)
+  }
+  expect_equal(dtables(1, 1e4, 0, 300, log = TRUE), -1352.637, tolerance = 1e-6)
+  n <- 1e4
+  theta <- 300
+  two <- 2 * log(theta) + lgamma(n) + log(sum(1 / seq_len(n - 1))) - lgamma(theta + n) + lgamma(theta)
+  expect_relative(dtables(2, n, 0, theta, log = TRUE), two, 1e-9)
+  expect_relative(ptables(2, n, 0, theta, log.p = TRUE),
+                  two + log1p(exp(log_one_table(n, 0, theta) - two)), 1e-9)
+})
+
+test_that("log probabilities near 0 keep their digits", {
+  theta <- 1e-10
+  exact <- -log1p(theta)  # P(K_2 = 1) = 1 / (1 + theta)
+  expect_relative(dtables(1, 2, 0, theta, log = TRUE), exact, 1e-12)
+  expect_relative(ptables(1, 2, 0, theta, log.p = TRUE), exact, 1e-12)
+  expect_relative(ptables(0, 2, 0, theta, lower.tail = FALSE, log.p = TRUE), 0, 0)
+  # P(K_3 = 1) = 2 / ((1 + theta)(2 + theta))
+  expect_relative(dtables(1, 3, 0, theta, log = TRUE), -log1p(theta) - log1p(theta / 2), 1e-12)
+})
+
+test_that("the tails and quantiles work on the log scale, far below 1e-300", {
+  # against exact Stirling numbers: with n = 60, theta = 1e-6 puts the upper
+  # counts far below 1e-300, and theta = 1e6 the lower ones
+  n <- 60
+  log_sum <- function(lp) Reduce(function(a, b) max(a, b) + log1p(exp(-abs(a - b))), lp,
+                                 accumulate = TRUE)
+  for (theta in c(1e-6, 1e6)) {
+    info <- paste("theta", theta)
+    log_p <- log(stirling_first(n)) + seq_len(n) * log(theta) - sum(log(theta + 0:(n - 1)))
+    expect_relative(dtables(1:n, n, 0, theta, log = TRUE), log_p, 1e-9, info)
+    j <- seq_len(n - 1)
+    log_lower <- log_sum(log_p)[j]
+    log_upper <- rev(log_sum(rev(log_p)))[j + 1]
+    if (theta < 1) {
+      # upper tails from the top; the lower ones are then -P(K > j)
+      expect_relative(ptables(j, n, 0, theta, lower.tail = FALSE, log.p = TRUE), log_upper, 1e-9, info)
+      expect_relative(ptables(j[-1], n, 0, theta, log.p = TRUE), -exp(log_upper[-1]), 1e-9, info)
+      targets <- c(-1e-20, -1e-5, -30, -400, -1500, -3000)
+      expect_identical(qtables(targets, n, 0, theta, lower.tail = FALSE, log.p = TRUE),
+                       vapply(targets, function(t) as.double(c(which(log_upper <= t), n)[1]), 1),
+                       info = info)
+    } else {
+      expect_relative(ptables(j, n, 0, theta, log.p = TRUE), log_lower, 1e-9, info)
+      targets <- c(-2000, -700, -300, -20, -1e-3)
+      expect_identical(qtables(targets, n, 0, theta, log.p = TRUE),
+                       vapply(targets, function(t) as.double(c(which(log_lower >= t), n)[1]), 1),
+                       info = info)
+    }
+  }
+  # answers of an independent 60-digit reference
+  expect_identical(qtables(-800, 1000, 0, 1, lower.tail = FALSE, log.p = TRUE), 244)
+  expect_identical(qtables(-1e-20, 1000, 0, 1, log.p = TRUE), 40)
+  lower <- ptables(1:300, 1e4, 0, 300, log.p = TRUE)
+  expect_identical(qtables(-1000, 1e4, 0, 300, log.p = TRUE), as.double(which(lower >= -1000)[1]))
+  expect_lt(lower[1], -1000)
+  # near p = 1 the upper tail decides: the exact answer is 679, and the
+  # rounding of p itself allows down to 652
+  q <- qtables(1 - 2^-53, 1000, 0.75, -0.7490234375)
+  expect_gte(q, 652)
+  expect_lte(q, 679)
+})
+
+test_that("the distribution function stays in [0, 1] and qtables inverts it at both ends", {
+  cases <- data.frame(n = c(300, 300, 1000), alpha = c(0.9, 0, 0.75), theta = c(-0.8, 5, -0.7490234375))
+  for (r in seq_len(nrow(cases))) {
+    n <- cases$n[r]
+    info <- sprintf("n = %g, alpha = %g, theta = %g", n, cases$alpha[r], cases$theta[r])
+    q <- 0:n
+    for (lower in c(TRUE, FALSE)) {
+      p <- ptables(q, n, cases$alpha[r], cases$theta[r], lower.tail = lower)
+      expect_true(all(p >= 0 & p <= 1), info = info)
+      # a probability that several counts round to gives back the least of them
+      inside <- p > 0 & p < 1
+      expect_identical(qtables(p[inside], n, cases$alpha[r], cases$theta[r], lower.tail = lower),
+                       as.double(q[match(p, p)][inside]), info = info)
+    }
+  }
+})
+
+test_that("every argument recycles, and the result is shaped like the first full-length one", {
+  grid <- expand.grid(k = 1:4, n = c(4, 6), alpha = c(0, 0.5), theta = c(1, 10))
+  one_at_a_time <- mapply(dtables, grid$k, grid$n, grid$alpha, grid$theta)
+  expect_identical(dtables(grid$k, grid$n, grid$alpha, grid$theta), one_at_a_time)
+  expect_identical(ptables(grid$k, grid$n, grid$alpha, grid$theta, lower.tail = FALSE),
+                   mapply(ptables, grid$k, grid$n, grid$alpha, grid$theta, lower.tail = FALSE))
+  p <- c(0.1, 0.5, 0.9)
+  expect_identical(qtables(p, c(10, 100), c(0.2, 0.4, 0.6), 2),
+                   mapply(qtables, p, c(10, 100, 10), c(0.2, 0.4, 0.6), 2))
+  expect_identical(dtables(1:3, c(5, 6)), c(dtables(1, 5), dtables(2, 6), dtables(3, 5)))
+  expect_identical(names(dtables(2, c(a = 3, b = 4))), c("a", "b"))
+  expect_identical(dim(ptables(matrix(1:4, 2), 4, c(0, 0.5))), c(2L, 2L))
+  expect_identical(dtables(c(NaN, NA, 1), 5), c(NaN, NA, dtables(1, 5)))
+  expect_identical(qtables(c(NaN, NA), 5), c(NaN, NA))
+  expect_identical(dtables(1, numeric(0)), numeric(0))
 })
