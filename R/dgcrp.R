@@ -1,22 +1,26 @@
-ddovix <- function(x, theta = 1, log = FALSE) {
-  sizes <- partition_sizes(x)
-  theta <- check_number(theta, "theta")
+ddovix <- function(x, theta = 1, log = FALSE, partitions = c("columns", "rows")) {
+  sizes <- partition_sizes(x, match.arg(partitions))
+  theta <- check_numbers(theta, "theta")
   log <- check_flag(log, "log")
   check_concentration(theta)
   partition_densities(sizes, 0, theta, log)
 }
 
-dgcrp <- function(x, alpha = 0, theta = 1, log = FALSE) {
-  sizes <- partition_sizes(x)
-  alpha <- check_number(alpha, "alpha")
-  theta <- check_number(theta, "theta")
+dgcrp <- function(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows")) {
+  sizes <- partition_sizes(x, match.arg(partitions))
+  alpha <- check_numbers(alpha, "alpha")
+  theta <- check_numbers(theta, "theta")
   log <- check_flag(log, "log")
-  check_discount(alpha, theta)
   partition_densities(sizes, alpha, theta, log)
 }
 
+# One value per partition and parameter pair, recycled, named by the
+# partitions when they are as many as the values.
 partition_densities <- function(sizes, alpha, theta, log) {
-  value <- vapply(sizes, log_partition_probability, numeric(1), alpha = alpha, theta = theta)
+  args <- recycle_all(list(sizes = sizes, alpha = alpha, theta = theta))
+  check_discount(args$alpha, args$theta, call = sys.call(-1L))
+  value <- as.numeric(Map(log_partition_probability, args$sizes, args$alpha, args$theta))
+  if (length(sizes) == length(value)) names(value) <- names(sizes)
   if (log) value else exp(value)
 }
 

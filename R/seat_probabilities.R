@@ -1,11 +1,21 @@
 seat_probabilities <- function(x, alpha = 0, theta = 1) {
   sizes <- table_sizes(x)
-  alpha <- check_number(alpha, "alpha")
-  theta <- check_number(theta, "theta")
-  check_discount(alpha, theta)
+  discounts <- check_numbers(alpha, "alpha")
+  concentrations <- check_numbers(theta, "theta")
+  args <- recycle_all(list(alpha = discounts, theta = concentrations))
+  check_discount(args$alpha, args$theta)
+  # a table labelled "new" keeps its label; the new table is then named as
+  # make.unique() would name a second "new"
+  labels <- make.unique(c(names(sizes), "new"))
+  rows <- Map(next_seat, list(unname(sizes)), args$alpha, args$theta)
+  if (length(alpha) == 1L && length(theta) == 1L) return(stats::setNames(rows[[1L]], labels))
+  matrix(unlist(rows), nrow = length(rows), byrow = TRUE, dimnames = list(NULL, labels))
+}
+
+# The tables' probabilities, then the new table's, for one parameter pair.
+next_seat <- function(sizes, alpha, theta) {
   seated <- sum(sizes)
-  tables <- length(sizes)
-  if (seated == 0) return(c(new = 1))  # the first customer opens table 1
-  if (is.infinite(theta)) return(c(sizes * 0, new = 1))
-  c(sizes - alpha, new = opening_weight(tables, alpha, theta)) / total_weight(seated, theta)
+  if (seated == 0) return(1)  # the first customer opens table 1
+  if (is.infinite(theta)) return(c(sizes * 0, 1))
+  c(sizes - alpha, opening_weight(length(sizes), alpha, theta)) / total_weight(seated, theta)
 }

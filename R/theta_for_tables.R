@@ -1,24 +1,30 @@
 theta_for_tables <- function(n, k, alpha = 0) {
-  n <- check_counts(n)
-  k <- check_numbers(k, "k")
-  alpha <- check_number(alpha, "alpha")
-  check_discount(alpha, -alpha)
-  size <- recycled_length(n, k)
-  n <- rep_len(n, size)
-  k <- rep_len(k, size)
-  if (any(!(k > 1 & k < n))) {
+  counts <- check_counts(n)
+  targets <- check_numbers(k, "k")
+  discounts <- check_numbers(alpha, "alpha")
+  check_discount(discounts, -discounts)
+  args <- recycle_all(list(n = counts, k = targets, alpha = discounts))
+  if (any(!(args$k > 1 & args$k < args$n))) {
     refuse("`k` must lie strictly between 1 and `n`: one table is theta = -alpha, n tables theta = Inf",
            sys.call())
   }
-  vapply(seq_len(size), function(j) solve_theta(n[j], k[j], alpha), numeric(1))
+  theta <- vapply(seq_along(args$n), function(j) solve_theta(args$n[j], args$k[j], args$alpha[j]),
+                  numeric(1))
+  shaped_like(theta, n, k, alpha)
 }
 
 # The expected count grows with theta from 1 at theta = -alpha to n as theta
 # grows without bound, so there is one root. It is sought in
-# log(theta + alpha), which spreads that range over the whole line.
+# log(theta + alpha), which spreads that range over the whole line, and
+# where k is nearer n than 1 by the expected number of customers who join
+# a table, which keeps the digits that a mean near n loses.
 solve_theta <- function(n, k, alpha) {
   theta_at <- function(s) exp(s) - alpha
-  gap <- function(s) expected_tables_at(n, alpha, theta_at(s)) - k
+  gap <- if (n - k < k - 1) {
+    function(s) (n - k) - tables_deficit(n, alpha, theta_at(s))
+  } else {
+    function(s) mean_tables(n, alpha, theta_at(s)) - k
+  }
   low <- -1
   while (gap(low) > 0) low <- 2 * low
   high <- 1

@@ -49,7 +49,7 @@ check_flag <- function(x, arg, call = sys.call(-1L)) {
 
 # The parameter ranges, with the messages of the compiled samplers.
 check_concentration <- function(theta, call = sys.call(-1L)) {
-  if (theta < 0) refuse("theta must be >= 0", call)
+  if (any(theta < 0)) refuse("theta must be >= 0", call)
 }
 
 # Vectors are compared element by element, recycled.
@@ -73,19 +73,28 @@ table_sizes <- function(x, call = sys.call(-1L)) {
   sizes
 }
 
-# Many partitions at once: the columns of a matrix or the elements of a
-# list (a data frame among them); any other vector is one partition.
-partition_sizes <- function(x, call = sys.call(-1L)) {
+# Many partitions at once: the columns of a matrix (or its rows, when the
+# caller says so) or the elements of a list (a data frame among them); any
+# other vector is one partition.
+partition_sizes <- function(x, partitions = "columns", call = sys.call(-1L)) {
   partitions <- if (is.matrix(x)) {
-    columns <- lapply(seq_len(ncol(x)), function(j) x[, j])
-    names(columns) <- colnames(x)
-    columns
+    if (partitions == "rows") {
+      split_matrix(x, 1L)
+    } else {
+      split_matrix(x, 2L)
+    }
   } else if (is.list(x)) {
     x
   } else {
     return(list(table_sizes(x, call)))
   }
   lapply(partitions, table_sizes, call = call)
+}
+
+split_matrix <- function(x, margin) {
+  parts <- lapply(seq_len(dim(x)[margin]), function(j) if (margin == 1L) x[j, ] else x[, j])
+  names(parts) <- dimnames(x)[[margin]]
+  parts
 }
 
 refuse <- function(message, call) {

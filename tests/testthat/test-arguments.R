@@ -35,6 +35,10 @@ test_that("the R functions refuse bad arguments with clear messages", {
     list(quote(rgcrp(5, Inf)), "alpha must be in [0,1)"),
     list(quote(rgcrp(5, 1, -5)), "alpha must be in [0,1)"),
     list(quote(rgcrp(5, 0.3, -0.31)), "theta must be >= -alpha"),
+    # the nearest neighbours of the bound, so that a loosened check fails
+    list(quote(rgcrp(5, 0.3, -0.3 - 2^-52)), "theta must be >= -alpha"),
+    list(quote(rgcrp(5, 0, -1e-300)), "theta must be >= -alpha"),
+    list(quote(rdovix(5, -1e-300)), "theta must be >= 0"),
     list(quote(rgcrp(5, 0, -0.5)), "theta must be >= -alpha"),
     list(quote(rgcrp(5, 0, -Inf)), "theta must be >= -alpha")
   )
@@ -42,6 +46,7 @@ test_that("the R functions refuse bad arguments with clear messages", {
 })
 
 test_that("the R functions accept the edges of the parameter range", {
+  expect_lt(-0.3 - 2^-52, -0.3)  # the refused neighbour above is a distinct double
   set.seed(3)
   expect_identical(rgcrp(6, 0.3, -0.3), rep(1L, 6))
   expect_identical(rgcrp(6, -0, 0), rep(1L, 6))
@@ -73,6 +78,8 @@ test_that("the routines refuse a negative or missing n and empty arguments", {
     # the parameter checks come first
     list(quote(.Call(C_gcrp_c, -1L, 2, 1)), "alpha must be in [0,1)"),
     list(quote(.Call(C_gcrp_c, NA_integer_, 0.5, -1)), "theta must be >= -alpha"),
+    list(quote(.Call(C_gcrp_c, 5L, 0.3, -0.3 - 2^-52)), "theta must be >= -alpha"),
+    list(quote(.Call(C_gcrp_c, 5L, 0, -1e-300)), "theta must be >= -alpha"),
     list(quote(.Call(C_rdovix_c, integer(0), 1)), empty),
     list(quote(.Call(C_rdovix_c, 3L, double(0))), empty),
     list(quote(.Call(C_gcrp_c, integer(0), 0.5, 1)), empty),

@@ -16,6 +16,13 @@ test_that("seat_probabilities are the ratios of the partition law", {
   expect_identical(seat_probabilities(c(1, 2, 1), 0.5, Inf), c(`1` = 0, `2` = 0, new = 1))
   expect_identical(seat_probabilities(c(1, 1), 0, 0), c(`1` = 1, new = 0))
   expect_identical(seat_probabilities(c(1, 1), 0.3, -0.3), c(`1` = 1, new = 0))
+  # a table labelled "new" keeps its name; the new table's entry stays last
+  expect_identical(seat_probabilities(c("new", "new", "a")), c(new = 0.5, a = 0.25, new.1 = 0.25))
+  # one row per parameter pair, recycled
+  both <- seat_probabilities(c(1, 1, 2), c(0, 0.5), c(1, 2, 3))
+  expect_identical(dim(both), c(3L, 3L))
+  expect_identical(colnames(both), c("1", "2", "new"))
+  expect_identical(both[3, ], seat_probabilities(c(1, 1, 2), 0, 3))
   # 1 - alpha tiny: the one table keeps its share's digits
   expect_identical(seat_probabilities(1, 1 - 2^-40, 1)[[1]], 2^-40 / 2)
 })
@@ -38,6 +45,32 @@ test_that("theta_for_tables inverts expected_tables", {
   expect_identical(theta_for_tables(c(100, 200), 10), c(theta_for_tables(100, 10),
                                                         theta_for_tables(200, 10)))
   expect_identical(theta_for_tables(100, numeric(0)), numeric(0))
+  expect_identical(theta_for_tables(500, 10, c(0, 0.5)),
+                   c(theta_for_tables(500, 10, 0), theta_for_tables(500, 10, 0.5)))
+  expect_named(theta_for_tables(c(a = 500, b = 1000), 10), c("a", "b"))
+  expect_identical(dim(theta_for_tables(matrix(c(50, 60, 70, 80), 2), 10)), c(2L, 2L))
+})
+
+test_that("theta_for_tables finds the huge theta of a count within a hair of n", {
+  # the deficit n - E K_n by its own recursion, all of whose terms are >= 0
+  deficit <- function(n, alpha, theta) {
+    d <- 0
+    for (i in seq_len(n - 1)) d <- d + (i * (1 - alpha) + alpha * d) / (theta + i)
+    d
+  }
+  for (alpha in c(0, 0.5)) {
+    for (gap in c(1e-7, 1e-3, 0.5)) {
+      k <- 1e5 - gap
+      theta <- theta_for_tables(1e5, k, alpha)
+      expect_equal(deficit(1e5, alpha, theta), 1e5 - k, tolerance = 1e-8,
+                   info = sprintf("alpha = %g, gap = %g", alpha, gap))
+    }
+  }
+  # at n = 1e9 the first term of the deficit, (1 - alpha) n^2 / (2 theta), is
+  # exact to about n / theta
+  m <- 1e9 - 1
+  expect_equal(theta_for_tables(1e9, 1e9 - 0.5), m * (m + 1) / 2 / 0.5, tolerance = 1e-8)
+  expect_equal(theta_for_tables(1e9, 1e9 - 0.5, 0.25), 0.75 * m * (m + 1) / 2 / 0.5, tolerance = 1e-8)
 })
 
 test_that("choosing functions refuse bad arguments", {
@@ -50,12 +83,12 @@ test_that("choosing functions refuse bad arguments", {
     list(quote(theta_for_tables(100, NA)), "`k` must be a numeric vector without NA"),
     list(quote(theta_for_tables(-5, 2)), "`n` must be a vector of finite whole numbers >= 0"),
     list(quote(theta_for_tables(100, 10, alpha = 1)), "alpha must be in [0,1)"),
-    list(quote(theta_for_tables(100, 10, alpha = NaN)), "`alpha` must be a single non-missing number"),
+    list(quote(theta_for_tables(100, 10, alpha = NaN)), "`alpha` must be a numeric vector without NA"),
     list(quote(seat_probabilities(c(1, NA))), "`x` must not contain NA labels"),
     list(quote(seat_probabilities(list(1, 2))), "`x` must be a vector or factor of table labels"),
     list(quote(seat_probabilities(1, alpha = -0.1)), "alpha must be in [0,1)"),
     list(quote(seat_probabilities(1, alpha = 0.5, theta = -1)), "theta must be >= -alpha"),
-    list(quote(seat_probabilities(1, theta = NA)), "`theta` must be a single non-missing number")
+    list(quote(seat_probabilities(1, theta = NA)), "`theta` must be a numeric vector without NA")
   )
   for (case in refused) {
     expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))

@@ -98,10 +98,13 @@ test_that("bad labels and parameters are refused with the samplers' messages", {
     list(quote(dgcrp(1:3, alpha = 1)), "alpha must be in [0,1)"),
     list(quote(dgcrp(1:3, alpha = -0.1)), "alpha must be in [0,1)"),
     list(quote(dgcrp(1:3, alpha = 0.3, theta = -0.31)), "theta must be >= -alpha"),
-    list(quote(dgcrp(1:3, alpha = NaN)), "`alpha` must be a single non-missing number"),
-    list(quote(dgcrp(1:3, theta = c(1, 2))), "`theta` must be a single non-missing number"),
-    list(quote(ddovix(1:3, theta = -1)), "theta must be >= 0"),
-    list(quote(ddovix(1:3, theta = NA)), "`theta` must be a single non-missing number"),
+    list(quote(dgcrp(1:3, alpha = NaN)), "`alpha` must be a numeric vector without NA"),
+    list(quote(dgcrp(1:3, theta = c(1, NA))), "`theta` must be a numeric vector without NA"),
+    list(quote(dgcrp(1:3, alpha = c(0.2, 0.3), theta = c(0, -0.3 - 2^-52))),
+         "theta must be >= -alpha"),
+    list(quote(ddovix(1:3, theta = c(1, -1))), "theta must be >= 0"),
+    list(quote(ddovix(1:3, theta = NA)), "`theta` must be a numeric vector without NA"),
+    list(quote(dgcrp(diag(2), partitions = "diagonals")), "'arg' should be one of"),
     list(quote(dgcrp(1:3, log = NA)), "`log` must be TRUE or FALSE"),
     list(quote(ddovix(1:3, log = "yes")), "`log` must be TRUE or FALSE")
   )
@@ -116,7 +119,8 @@ test_that("bad labels and parameters are refused with the samplers' messages", {
 test_that("log probabilities keep their digits where the log-gamma form cancelled", {
   one_table <- function(n, alpha, theta) {
     seated <- seq_len(n - 1)
-    sum(log1p(-(theta + alpha) / (seated + theta))[-1]) + log((1 - alpha) / (1 + theta))
+    share <- ((seated - 1) + (1 - alpha)) / (seated + theta)
+    sum(ifelse(share < 0.5, log(share), log1p(-(theta + alpha) / (seated + theta))))
   }
   singletons <- function(n, alpha, theta) {
     seated <- seq_len(n - 1)
@@ -136,7 +140,8 @@ test_that("log probabilities keep their digits where the log-gamma form cancelle
     exact <- case$reference(n, case$alpha, case$theta)
     info <- sprintf("n = %d, alpha = %.17g, theta = %.17g", n, case$alpha, case$theta)
     log_p <- dgcrp(case$x, case$alpha, case$theta, log = TRUE)
-    expect_lte(abs(log_p - exact), 1e-12 * max(1, abs(exact)), label = info)
+    # relative, since a log probability near 0 is where digits go first
+    expect_lte(abs(log_p / exact - 1), 1e-11, label = info)
   }
 })
 
@@ -155,4 +160,29 @@ test_that("a matrix gives one value per column and a list one per element", {
   expect_identical(dgcrp(matrix(integer(0), 4, 0)), numeric(0))
   expect_identical(dgcrp(matrix(integer(0), 0, 2)), c(1, 1))
   expect_identical(dgcrp(list()), numeric(0))
+})
+
+test_that("MCMC output stored one partition per row is scored by row when asked", {
+  set.seed(21)
+  draws <- replicate(4, rgcrp(7, 0.3, 2))
+  by_column <- dgcrp(draws, 0.3, 2)
+  expect_identical(dgcrp(t(draws), 0.3, 2, partitions = "rows"), by_column)
+  expect_identical(ddovix(t(draws), 2, partitions = "rows"), ddovix(draws, 2))
+  named <- t(draws)
+  rownames(named) <- paste0("iteration", 1:4)
+  expect_named(dgcrp(named, 0.3, 2, partitions = "rows"), rownames(named))
+  # a square matrix read the wrong way gives other values, with no warning
+  square <- rbind(c(1, 1, 2), c(1, 2, 3), c(1, 1, 1))
+  expect_false(identical(dgcrp(square, 0.5, 1), dgcrp(square, 0.5, 1, partitions = "rows")))
+})
+
+test_that("the parameters recycle against the partitions, one value per pair", {
+  x <- c(1, 1, 2, 1, 3)
+  expect_identical(dgcrp(x, c(0, 0.5), c(1, 2, 3)),
+                   c(dgcrp(x, 0, 1), dgcrp(x, 0.5, 2), dgcrp(x, 0, 3)))
+  partitions <- list(a = c(1, 2), b = c(1, 1))
+  expect_identical(dgcrp(partitions, c(0.1, 0.2)),
+                   c(a = dgcrp(c(1, 2), 0.1), b = dgcrp(c(1, 1), 0.2)))
+  expect_identical(ddovix(x, c(1, 2)), c(ddovix(x, 1), ddovix(x, 2)))
+  expect_identical(dgcrp(x, numeric(0)), numeric(0))
 })

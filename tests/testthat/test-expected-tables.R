@@ -13,7 +13,7 @@ test_that("expected_tables follows the recursion over the whole parameter range"
     alpha = c(0, 0, 0, 0.5, 0.5, 0.5, 0.9, 0.3, 1e-9, 0.999, 0.5),
     theta = c(1, 0, 1e8, 0, -0.5, -0.2, 1, 1e4, 5, 2, 1e8)
   )
-  at <- c(1, 2, 3, 10, 9999, 10000, 10001, 10002, 12345, 30000)
+  at <- c(1, 2, 3, 10, 64, 65, 66, 9999, 10000, 10001, 10002, 12345, 30000)
   for (r in seq_len(nrow(cases))) {
     alpha <- cases$alpha[r]
     theta <- cases$theta[r]
@@ -72,4 +72,36 @@ test_that("bad arguments are refused", {
   for (case in refused) {
     expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
   }
+})
+
+# n - E K_n by its own recursion, d_{i+1} = d_i + (i (1 - alpha) + alpha d_i) / (theta + i),
+# whose terms are all >= 0: a reference that keeps its digits when nearly
+# every customer opens a table.
+deficit_by_recursion <- function(n, alpha, theta) {
+  d <- 0
+  for (i in seq_len(n - 1)) d <- d + (i * (1 - alpha) + alpha * d) / (theta + i)
+  d
+}
+
+test_that("a huge theta keeps the mean below n and its digits", {
+  for (n in c(10002, 1e5)) {
+    for (alpha in c(0, 0.5)) {
+      for (theta in c(1e8, 2^60, 1e300)) {
+        info <- sprintf("n = %g, alpha = %g, theta = %g", n, alpha, theta)
+        mean <- expected_tables(n, alpha, theta)
+        expect_lte(mean, n)
+        expect_equal(mean, n - deficit_by_recursion(n, alpha, theta), tolerance = 1e-13, info = info)
+      }
+    }
+  }
+  expect_identical(expected_tables(c(1, 5, 1e5), 0.5, Inf), c(1, 5, 1e5))
+})
+
+test_that("a grid of parameters is one vectorised computation with the same values", {
+  theta <- c(0, 0.5, 3, 1e4)
+  grid <- expected_tables(1e6, rep(c(0, 0.5), each = 4), theta)
+  expect_identical(grid, c(vapply(theta, expected_tables, 1, n = 1e6, alpha = 0),
+                           vapply(theta, expected_tables, 1, n = 1e6, alpha = 0.5)))
+  expect_identical(dim(expected_tables(matrix(1:4, 2))), c(2L, 2L))
+  expect_identical(names(expected_tables(5, c(a = 0, b = 0.5))), c("a", "b"))
 })
