@@ -8,20 +8,23 @@
   share a table, whatever the labels are.
 }
 \usage{
-ddovix(x, theta = 1, log = FALSE)
-dgcrp(x, alpha = 0, theta = 1, log = FALSE)
+ddovix(x, theta = 1, log = FALSE, partitions = c("columns", "rows"))
+dgcrp(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows"))
 }
 \arguments{
   \item{x}{table labels, one per customer: a vector of any atomic type or a
     factor, without \code{NA}. Only which elements are equal matters. A
     matrix is taken as one partition per column (as
-    \code{\link{replicate}} returns draws), and a list as one partition per
-    element.}
-  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
-  \item{theta}{concentration: a single number, \code{>= 0} for
-    \code{ddovix} and \code{>= -alpha} for \code{dgcrp};
-    \code{Inf} is allowed.}
+    \code{\link{replicate}} returns draws) unless \code{partitions} says
+    rows, and a list as one partition per element.}
+  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
+  \item{theta}{concentrations: numbers, \code{>= 0} for \code{ddovix}
+    and \code{>= -alpha} for \code{dgcrp}; \code{Inf} is allowed.}
   \item{log}{if \code{TRUE}, the natural logarithm of the probability.}
+  \item{partitions}{for a matrix \code{x}: \code{"columns"} (the default)
+    if each column is a partition, \code{"rows"} if each row is one, as in
+    MCMC output stored one iteration per row. A matrix read the wrong way
+    is scored as other partitions, with no warning.}
 }
 \details{
   For \eqn{K} tables of sizes \eqn{n_1, \dots, n_K}{n_1, ..., n_K}, with
@@ -49,13 +52,12 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE)
   returning that vector is this probability.
 }
 \value{
-  The probability, or its logarithm: a single number for one partition,
-  otherwise one number per column or element, named by the column or
-  element names.
+  The probability, or its logarithm: one number per partition (column, row
+  or element) and parameter pair, the partitions, \code{alpha} and
+  \code{theta} being recycled against each other; named by the column, row
+  or element names when there is one number per partition.
 }
 \references{
-  \refEwens{}
-
   \refPitmanPartitions{}
 
   \refPitmanBook{}
@@ -78,6 +80,10 @@ set.seed(1)
 draws <- replicate(4, rgcrp(6, alpha = 0.5, theta = 1))
 dgcrp(draws, alpha = 0.5, theta = 1)
 dgcrp(list(a = c(1, 1), b = c(1, 2)), alpha = 0.5, theta = 1)
+# MCMC output, one iteration per row
+dgcrp(t(draws), alpha = 0.5, theta = 1, partitions = "rows")
+# one partition under several priors
+dgcrp(c(1, 1, 2, 1), alpha = c(0, 0.25, 0.5), theta = 1)
 
 # log scale for large n
 set.seed(1)
@@ -87,6 +93,6 @@ dgcrp(rgcrp(1e5, 0.5, 1), alpha = 0.5, theta = 1, log = TRUE)
 \concept{Chinese restaurant process}
 \concept{Pitman-Yor process}
 \concept{Dirichlet process}
-\concept{Ewens sampling formula}
-\concept{Ewens-Pitman sampling formula}
+\concept{one-parameter sampling formula}
+\concept{two-parameter sampling formula}
 \concept{exchangeable partition probability function}

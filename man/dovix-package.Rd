@@ -27,10 +27,13 @@
   choose \code{alpha} and \code{theta}: the law of the number of clusters
   under priors with the same mean, calibrating \code{theta}, the next
   customer's probabilities, parallel draws, and what each function costs.
+  An installation from the source tree with \code{R CMD INSTALL .} does not
+  build the vignettes: build the package first, with \code{R CMD build .},
+  and install the tarball it makes, \code{R CMD INSTALL dovix_*.tar.gz}.
+  The vignette's source is \file{vignettes/choosing.Rmd} in the source
+  tree.
 }
 \references{
-  \refEwens{}
-
   \refBlackwellMacQueen{}
 
   \refFerguson{}
@@ -56,6 +59,6 @@ rgcrp(12, alpha = 0.5, theta = 1)
 \concept{Chinese restaurant process}
 \concept{Pitman-Yor process}
 \concept{Dirichlet process}
-\concept{Ewens sampling formula}
+\concept{one-parameter sampling formula}
 \concept{random partition}
 \concept{Bayesian nonparametrics}

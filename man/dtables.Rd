@@ -19,11 +19,13 @@ rtables(nsim, n, alpha = 0, theta = 1)
 \arguments{
   \item{k, q}{numbers of tables: numeric vectors.}
   \item{p}{probabilities: a numeric vector.}
-  \item{n}{number of customers: a single whole number from 0 to
-    \code{.Machine$integer.max}.}
-  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
-  \item{theta}{concentration: a single number \code{>= -alpha};
-    \code{Inf} is allowed.}
+  \item{n}{numbers of customers: whole numbers \code{>= 0} for
+    \code{dtables}, \code{ptables} and \code{qtables}; a single whole
+    number from 0 to \code{.Machine$integer.max} for \code{rtables}.}
+  \item{alpha}{discounts: numbers in \eqn{[0, 1)} (a single one for
+    \code{rtables}).}
+  \item{theta}{concentrations: numbers \code{>= -alpha}; \code{Inf} is
+    allowed (a single one for \code{rtables}).}
   \item{log, log.p}{if \code{TRUE}, probabilities are given as their
     logarithms.}
   \item{lower.tail}{if \code{TRUE}, probabilities are
@@ -31,33 +33,63 @@ rtables(nsim, n, alpha = 0, theta = 1)
   \item{nsim}{number of draws: a single whole number \code{>= 0}.}
 }
 \details{
+  As in base R's d, p and q functions, every argument but \code{log},
+  \code{log.p} and \code{lower.tail} is recycled to the length of the
+  longest; the law is computed once for each distinct
+  \code{(n, alpha, theta)}.
+
   With \eqn{i} customers at \eqn{K} tables the next customer opens a table
   with probability \eqn{(\theta + K\alpha)/(\theta + i)}{(theta + K alpha) / (theta + i)}.
   \code{dtables} follows this chain from \eqn{K_1 = 1} in probability
   space: every coefficient lies in \eqn{[0, 1]} and every update adds
   non-negative terms, so nothing cancels, unlike the explicit alternating
-  sums of generalised factorial coefficients. The relative error stays
-  below \eqn{10^{-9}}{1e-9} wherever the probability exceeds
+  sums of generalised factorial coefficients. Without a discount the
+  openings are independent, and the law is found as a convolution of the
+  laws of blocks of customers, by direct sums that keep every relative
+  digit as the chain does. The relative error stays below
+  \eqn{10^{-9}}{1e-9} wherever the probability exceeds
   \eqn{10^{-250}}{1e-250}, for every valid \code{alpha} and \code{theta},
   including \code{theta = -alpha} (always one table), \code{theta = 0},
-  \code{theta = Inf} (always \code{n} tables) and \code{alpha} close to 1.
-  Probabilities below about \eqn{10^{-300}}{1e-300} are returned as 0.
+  \code{theta = Inf} (always \code{n} tables) and \code{alpha} close to
+  1. Probabilities below about \eqn{10^{-300}}{1e-300} are returned as 0.
 
-  \emph{Cost.} The chain keeps only the window of table counts that holds
-  probability above \eqn{10^{-300}}{1e-300}, so the work is \code{n} times
-  the width of that window. The width grows like \eqn{\log n}{log n}
-  without a discount and like \eqn{n^\alpha}{n^alpha} with one:
-  \code{n = 1e5} takes about a second at \code{alpha = 0, theta = 1}, three
-  at \code{theta = 100}, and about 15 at \code{alpha = 0.5, theta = 1};
-  every call computes the
-  whole law, so ask for many values in one call.
+  \emph{The log scale has no such floor.} With \code{log = TRUE} or
+  \code{log.p = TRUE} the answer is the logarithm of the exact value to a
+  relative \eqn{10^{-9}}{1e-9} however small the probability is, and
+  \code{-Inf} only where it is 0: below \eqn{10^{-250}}{1e-250} the chain
+  is run again in logarithms for the counts asked for. Near 1 a log
+  probability is taken as \code{log1p} of the other tail, so it keeps its
+  digits there too.
 
-  \code{ptables} sums each tail directly, so an upper tail far below
-  \eqn{10^{-16}}{1e-16} keeps its digits. \code{qtables} gives the least
-  \eqn{k} with \eqn{P(K_n \le k) \ge p}{P(K_n <= k) >= p} (or
-  \eqn{P(K_n > k) \le p}{P(K_n > k) <= p} for the upper tail), allowing for
-  the rounding of the summed tails as \code{\link{qbinom}} does;
-  probabilities 0 and 1 give the ends of the support.
+  \code{ptables} sums each tail directly while it is at most 1/2 and takes
+  it as one minus the other tail beyond, so both tails lie in
+  \eqn{[0, 1]} and an upper tail far below \eqn{10^{-16}}{1e-16} keeps its
+  digits. \code{qtables} gives the least \eqn{k} with
+  \eqn{P(K_n \le k) \ge p}{P(K_n <= k) >= p} (or
+  \eqn{P(K_n > k) \le p}{P(K_n > k) <= p} for the upper tail), allowing
+  for the rounding of the summed tails as \code{\link{qbinom}} does; it
+  gives back \code{q} from \code{ptables(q)} wherever that probability is
+  not shared with a smaller count. A \code{p} near 1 is compared with the
+  other tail through \code{1 - p}, which keeps the digits the tail near 1
+  has lost, and with \code{log.p} the comparison is made on the log scale,
+  so \code{qtables(-800, 1000, lower.tail = FALSE, log.p = TRUE)} is the
+  count whose upper tail falls to \eqn{e^{-800}}{exp(-800)}. Probabilities
+  0 and 1 give the ends of the support.
+
+  \emph{Cost.} The law is kept only over the window of table counts that
+  holds probability above \eqn{10^{-300}}{1e-300}, so the work is \code{n}
+  times the width of that window, which grows like \eqn{\log n}{log n}
+  without a discount and like \eqn{n^\alpha}{n^alpha} with one.
+  \code{dtables} without logs needs no count beyond the largest \code{k}
+  asked for, and leaves them out. Measured on a two-core machine: without
+  a discount \code{n = 1e6} takes about 4 seconds at \code{theta = 1} and
+  COST_THETA at \code{theta = 1000}; with one, \code{n = 1e5} takes
+  about COST_HALF_E5 seconds at \code{alpha = 0.5, theta = 1}, and
+  \code{dtables(1:20000, 1e6, 0.5, 1)} about COST_HALF_E6 minutes.
+  The law in logarithms, where it is needed, costs some ten times as much
+  per count, but only over the counts between those asked for and the
+  nearer end of the support. Every call computes the law afresh, so ask
+  for many values in one call.
 
   \code{rtables} draws the customers who open tables, not the partitions:
   with \eqn{i} customers at \eqn{K} tables, the wait for the next opening is
@@ -77,12 +109,13 @@ rtables(nsim, n, alpha = 0, theta = 1)
   as the partitions would.
 }
 \value{
-  \code{dtables}, \code{ptables} and \code{qtables}: numeric vectors with
-  the names and dimensions of \code{k}, \code{q} or \code{p}. A \code{k}
-  that is not a whole number from 1 to \code{n} has probability 0 (with a
-  warning when it is not whole), as for base R's d-functions; \code{NA}
-  stays \code{NA}, and \code{qtables} gives \code{NaN}, with a warning,
-  for probabilities outside \eqn{[0, 1]}.
+  \code{dtables}, \code{ptables} and \code{qtables}: numeric vectors as
+  long as the longest argument, with the names and dimensions of the first
+  argument of that length. A \code{k} that is not a whole number from 1 to
+  \code{n} has probability 0 (with a warning when it is not whole), as for
+  base R's d-functions; \code{NA} stays \code{NA} and \code{NaN} stays
+  \code{NaN}, and \code{qtables} gives \code{NaN}, with a warning, for
+  probabilities outside \eqn{[0, 1]}.
 
   \code{rtables}: an integer vector of \code{nsim} table counts.
 }
@@ -108,6 +141,13 @@ k <- 1:500
 sum(dtables(k, 500, alpha = 0.25, theta = 2))
 sum(k * dtables(k, 500, alpha = 0.25, theta = 2))
 expected_tables(500, alpha = 0.25, theta = 2)
+
+# the far tails keep their digits on the log scale
+dtables(1, n = 1e4, alpha = 0, theta = 300, log = TRUE)
+qtables(-800, n = 1000, alpha = 0, theta = 1, lower.tail = FALSE, log.p = TRUE)
+
+# several priors at once: every argument recycles
+ptables(20, n = 500, alpha = c(0, 0.25, 0.5), theta = 2, lower.tail = FALSE)
 
 # draws without the partitions
 set.seed(1)

@@ -36,8 +36,6 @@ rdovix(n, theta = 1)
   element is 1 and each element exceeds the largest before it by at most 1.
 }
 \references{
-  \refEwens{}
-
   \refAntoniak{}
 
   \refAldous{}
@@ -61,5 +59,5 @@ identical(a, b)
 \keyword{distribution}
 \concept{Chinese restaurant process}
 \concept{Dirichlet process}
-\concept{Ewens sampling formula}
+\concept{one-parameter sampling formula}
 \concept{random partition}

@@ -13,9 +13,9 @@ seat_probabilities(x, alpha = 0, theta = 1)
   \item{x}{table labels, one per customer seated so far: a vector of any
     atomic type or a factor, without \code{NA}, as for
     \code{\link{dgcrp}}.}
-  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
-  \item{theta}{concentration: a single number \code{>= -alpha};
-    \code{Inf} is allowed.}
+  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
+  \item{theta}{concentrations: numbers \code{>= -alpha}, recycled
+    against \code{alpha}; \code{Inf} is allowed.}
 }
 \details{
   With \eqn{n} customers at \eqn{K} tables of sizes \eqn{n_j}, the next
@@ -27,9 +27,15 @@ seat_probabilities(x, alpha = 0, theta = 1)
   table.
 }
 \value{
-  A numeric vector of \eqn{K + 1} probabilities that sum to 1: the tables
-  in order of first use, named by their labels, then the new table, named
-  \code{"new"}.
+  For a single \code{alpha} and \code{theta}, a numeric vector of
+  \eqn{K + 1} probabilities that sum to 1: the tables in order of first
+  use, named by their labels, then the new table, always last and named
+  \code{"new"}. If a table is itself labelled \code{"new"}, it keeps that
+  name and the new table's entry is named as \code{\link{make.unique}}
+  names a second \code{"new"}: \code{"new.1"}.
+
+  For several parameter pairs, a matrix with one row per pair (\code{alpha}
+  and \code{theta} recycled against each other) and those columns.
 }
 \references{
   \refBlackwellMacQueen{}
@@ -43,6 +49,9 @@ seat_probabilities(x, alpha = 0, theta = 1)
 \examples{
 seat_probabilities(c("a", "b", "a", "c"), alpha = 0.5, theta = 1)
 seat_probabilities(c(1, 1, 1), theta = 2)
+
+# a row for each prior
+seat_probabilities(c("a", "b", "a", "c"), alpha = c(0, 0.5), theta = 1)
 }
 \keyword{distribution}
 \concept{Chinese restaurant process}

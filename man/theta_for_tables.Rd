@@ -11,23 +11,28 @@
 theta_for_tables(n, k, alpha = 0)
 }
 \arguments{
-  \item{n}{numbers of customers: whole numbers \code{>= 0}, recycled
-    against \code{k}.}
+  \item{n}{numbers of customers: whole numbers \code{>= 0}.}
   \item{k}{expected numbers of tables, each strictly between 1 and its
     \code{n}; they need not be whole.}
-  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
+  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
 }
 \details{
   The expected number of tables grows with \code{theta} from 1 at
   \code{theta = -alpha} to \code{n} as \code{theta} grows without bound, so
   the answer is unique. It is found by root finding in
   \eqn{\log(\theta + \alpha)}{log(theta + alpha)}, to a relative error
-  well below \eqn{10^{-8}}{1e-8} in the expected count. A \code{k} of 1 or
-  less, or of \code{n} or more, has no finite answer and is refused.
+  well below \eqn{10^{-8}}{1e-8} in the expected count. Where \code{k} is
+  nearer \code{n} than 1, the root is found for the expected number of
+  customers who join a table, \eqn{n - E K_n}{n - E K_n}, which keeps its
+  digits when \code{theta} is huge: \code{k} within a hair of \code{n}
+  gives the true, finite \code{theta} (about \code{5e16} for
+  \code{n = 1e5, k = 1e5 - 1e-7}). A \code{k} of 1 or less, or of
+  \code{n} or more, has no finite answer and is refused.
 }
 \value{
-  A numeric vector of concentrations, as long as the longer of \code{n}
-  and \code{k}.
+  A numeric vector of concentrations, as long as the longest of \code{n},
+  \code{k} and \code{alpha}, which are recycled against each other, with
+  the names and dimensions of the first of them that is that long.
 }
 \references{
   \refAntoniak{}

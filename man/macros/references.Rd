@@ -1,5 +1,4 @@
 % The works cited on the help pages, each written once.
-\newcommand{\refEwens}{Ewens, W. J. (1972). The sampling theory of selectively neutral alleles. \emph{Theoretical Population Biology}, \bold{3}(1), 87--112. \doi{10.1016/0040-5809(72)90035-4}}
 \newcommand{\refBlackwellMacQueen}{Blackwell, D. and MacQueen, J. B. (1973). Ferguson distributions via Pólya urn schemes. \emph{The Annals of Statistics}, \bold{1}(2), 353--355. \doi{10.1214/aos/1176342372}}
 \newcommand{\refFerguson}{Ferguson, T. S. (1973). A Bayesian analysis of some nonparametric problems. \emph{The Annals of Statistics}, \bold{1}(2), 209--230. \doi{10.1214/aos/1176342360}}
 \newcommand{\refAntoniak}{Antoniak, C. E. (1974). Mixtures of Dirichlet processes with applications to Bayesian nonparametric problems. \emph{The Annals of Statistics}, \bold{2}(6), 1152--1174. \doi{10.1214/aos/1176342871}}
