@@ -39,42 +39,74 @@ tables_law <- function(n, alpha, theta, top = Inf) {
   c(window, list(n = n, alpha = alpha, theta = theta, support = support))
 }
 
-# The chain itself, one customer at a time. Once the window reaches `top`
-# it stops growing, and while it also keeps its first count the weights of
-# its counts are worked out once rather than at every customer: most of the
-# customers of a large n are seated there.
+# The chain itself, one customer at a time. Three things keep its cost
+# per count low, since that cost is the whole cost of the law:
+#   - the window is padded with zeros to a capacity that grows in steps, so
+#     the weights of its counts are worked out once per step of capacity,
+#     not once per customer;
+#   - counts that fall below the negligible probability at either end are
+#     set to 0 where they are, and the window moves only when many have;
+#   - it is kept unscaled, times the product of the total weights since it
+#     was last divided by them, which saves a pass at every customer.
+# Adding zeros changes no sum, so the probabilities are those of the plain
+# chain but for that scaling.
 opening_chain <- function(n, alpha, theta, top) {
   first <- 1
   p <- 1
-  fixed <- NULL
+  low <- 1   # p[low:high] holds the window; the rest of p are zeros
+  high <- 1
+  scale <- 1
+  weights <- window_weights(first, 1, alpha, theta)
   for (seated in seq_len(n - 1)) {
-    share <- p / total_weight(seated, theta)
-    width <- length(p)
-    if (first + width <= top) {
-      tables <- seq.int(first, length.out = width)
-      p <- c(share * staying_weight(seated, tables, alpha), 0) +
-        c(0, share * opening_weight(tables, alpha, theta))
-    } else {
-      if (is.null(fixed)) {
-        tables <- seq.int(first, length.out = width)
-        fixed <- list(tables = tables, kept = tables * (1 - alpha),
-                      opening = opening_weight(tables, alpha, theta))
-      }
-      p <- c(share * staying_weight(seated, fixed$tables, alpha, fixed$kept), 0) +
-        c(0, share * fixed$opening)
-      length(p) <- width  # past `top`
+    capacity <- length(p)
+    if (high == capacity && first + capacity <= top) {
+      capacity <- min(capacity + max(64, capacity %/% 4), top - first + 1)
+      length(p) <- capacity
+      p[is.na(p)] <- 0
+      weights <- window_weights(first, capacity, alpha, theta)
     }
-    # the ends are tested by scalar steps: a scan of the whole window would
-    # cost as much as the update itself
-    last <- length(p)
-    if (p[last] < negligible_probability || p[1L] < negligible_probability) {
-      window <- trim_window(first, p, top)
-      if (window$first != first || length(window$p) != last) fixed <- NULL
-      first <- window$first
-      p <- window$p
+    p <- c(p * weights$staying(seated), 0) + c(0, p * weights$opening)
+    length(p) <- capacity  # at `top`, what opens past it
+    if (high < capacity) high <- high + 1L
+    scale <- scale * total_weight(seated, theta)
+    if (scale > 1e200) {  # far from overflow, whatever theta is
+      p <- p / scale
+      scale <- 1
+    }
+    floor <- negligible_probability * scale
+    while (high > low && p[high] < floor) {
+      p[high] <- 0
+      high <- high - 1L
+    }
+    while (low < high && p[low] < floor) {
+      p[low] <- 0
+      low <- low + 1L
+    }
+    if (low > max(64, capacity %/% 8)) {
+      p <- p[low:capacity]
+      first <- first + low - 1
+      high <- high - low + 1L
+      low <- 1L
+      weights <- window_weights(first, length(p), alpha, theta)
     }
   }
-  list(first = first, p = p)
+  window <- trim_window(first + low - 1, p[low:high] / scale, top)
+  list(first = window$first, p = window$p)
+}
+
+# The weights of a window that stands still. With alpha <= 1/2,
+# tables (1 - alpha) - tables is exact (Sterbenz), so seated plus it rounds
+# to the staying weight itself, in one pass instead of two.
+window_weights <- function(first, width, alpha, theta) {
+  tables <- seq.int(first, length.out = width)
+  kept <- tables * (1 - alpha)
+  staying <- if (alpha <= 0.5) {
+    offset <- kept - tables
+    function(seated) seated + offset
+  } else {
+    function(seated) staying_weight(seated, tables, alpha, kept)
+  }
+  list(staying = staying, opening = opening_weight(tables, alpha, theta))
 }
 
 # Without a discount customer i + 1 opens a table with probability
