@@ -28,7 +28,7 @@ tables_support <- function(n, alpha, theta) {
 # down, so a caller that needs no more saves their work).
 tables_law <- function(n, alpha, theta, top = Inf) {
   support <- tables_support(n, alpha, theta)
-  top <- max(top, support[1L])
+  top <- max(floor(top), support[1L])
   window <- if (support[1L] == support[2L]) {
     list(first = support[1L], p = 1)
   } else if (alpha == 0) {
