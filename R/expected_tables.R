@@ -7,21 +7,39 @@ expected_tables <- function(n, alpha = 0, theta = 1) {
   shaped_like(mean_tables(args$n, args$alpha, args$theta), n, alpha, theta)
 }
 
-# E K_n, elementwise. With i customers seated a new table opens with
-# probability (theta + alpha K) / (theta + i), which gives, for n >= 1,
-#   alpha = 0:  E K_n = 1 + theta * sum_{i=1}^{n-1} 1 / (theta + i)
-#   alpha > 0:  E K_n = 1 + (theta + alpha) / alpha * expm1(L),
-#               L = sum_{i=1}^{n-1} log1p(alpha / (theta + i)),
-# forms whose terms are all >= 0, so nothing cancels, down to
-# theta = -alpha (exactly 1) and up to theta = Inf (n). Rounding can only
-# take the mean past its bounds by an ulp, which the bounds take back.
+# E K_n, elementwise: the first customer's table and those the others open.
 mean_tables <- function(n, alpha, theta) {
-  sums <- table_opening_sums(n - 1, alpha, theta)
-  value <- ifelse(alpha == 0, 1 + theta * sums, 1 + (theta + alpha) / alpha * expm1(sums))
-  value <- pmin(pmax(value, 1), n)
-  value[is.infinite(theta)] <- n[is.infinite(theta)]
-  value[n == 0] <- 0
+  args <- recycle_all(list(n = n, alpha = alpha, theta = theta))
+  value <- numeric(length(args$n))
+  some <- args$n > 0
+  value[some] <- 1 + mean_openings(args$n[some] - 1, 1, 1, args$alpha[some], args$theta[some])
   value
+}
+
+# The expected number of tables opened by `steps` customers who come after
+# `seated` customers at `tables` tables (seated >= 1), elementwise. With i
+# customers seated a new table opens with probability
+# (theta + alpha K) / (theta + i), so the mean E_i of K follows
+# E_{i+1} + theta / alpha = (E_i + theta / alpha) (1 + alpha / (theta + i)),
+# which gives
+#   alpha = 0:  theta * sum_{i=seated}^{seated+steps-1} 1 / (theta + i)
+#   alpha > 0:  (theta + tables alpha) / alpha * expm1(L),
+#               L = sum_{i=seated}^{seated+steps-1} log1p(alpha / (theta + i)),
+# forms whose terms are all >= 0, so nothing cancels, down to
+# theta = -alpha and up to theta = Inf (every customer opens a table).
+# Rounding can only take the mean past its bounds by an ulp, which the
+# bounds take back.
+mean_openings <- function(steps, seated, tables, alpha, theta) {
+  with(recycle_all(list(steps = steps, seated = seated, tables = tables, alpha = alpha,
+                        theta = theta)), {
+    sums <- table_opening_sums(steps, alpha, theta + (seated - 1))
+    value <- ifelse(alpha == 0, theta * sums,
+                    opening_weight(tables, alpha, theta) / alpha * expm1(sums))
+    value <- pmin(pmax(value, 0), steps)
+    value[steps == 0] <- 0
+    value[is.infinite(theta)] <- steps[is.infinite(theta)]
+    value
+  })
 }
 
 # n - E K_n, the expected number of customers who join a table, without the

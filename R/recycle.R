@@ -6,10 +6,11 @@ recycled_length <- function(...) {
   if (min(lengths) == 0) 0L else max(lengths)
 }
 
-# Each argument of `args` (a named list) brought to that length.
+# Each argument of `args` (a named list) brought to that length, as plain
+# vectors.
 recycle_all <- function(args) {
   size <- do.call(recycled_length, unname(args))
-  lapply(args, rep_len, length.out = size)
+  lapply(args, function(x) rep_len(as.vector(x), size))
 }
 
 # The value takes the names and dimensions of the first argument as long as

@@ -4,30 +4,41 @@ rtables <- function(nsim, n, alpha = 0, theta = 1) {
   alpha <- check_number(alpha, "alpha")
   theta <- check_number(theta, "theta")
   check_discount(alpha, theta)
-  support <- tables_support(n, alpha, theta)
-  if (support[1L] == support[2L]) return(rep.int(as.integer(support[1L]), nsim))
+  as.integer(draw_openings(nsim, n, 0, 0, alpha, theta))
+}
+
+# The number of tables opened by `steps` customers who come after `seated`
+# customers at `tables` tables, nsim times.
+draw_openings <- function(nsim, steps, seated, tables, alpha, theta) {
+  if (seated == 0 && steps > 0) {
+    # the first customer opens the first table, whatever alpha and theta are
+    return(1 + draw_openings(nsim, steps - 1, 1, 1, alpha, theta))
+  }
+  support <- openings_support(steps, tables, alpha, theta)
+  if (support[1L] == support[2L]) return(rep.int(support[1L], nsim))
   # Only the customers who open tables are drawn. With `seated` customers at
   # `tables` tables, the wait s for the next opening has
   #   P(s > m) = (a)_m / (a + b)_m,  a = seated - tables alpha,
   #                                  b = theta + tables alpha,
   # the law of a geometric wait whose chance of success is Beta(b, a):
   # E[(1 - W)^m] for W ~ Beta(b, a) is that ratio. So each table costs two
-  # draws, and a simulation costs O(K_n), not O(n).
-  tables <- rep.int(1L, nsim)
-  seated <- rep.int(1, nsim)
+  # draws, and a simulation costs O(tables opened), not O(steps).
+  until <- seated + steps
+  opened <- numeric(nsim)
+  now <- rep.int(seated, nsim)
   open <- seq_len(nsim)
   while (length(open) > 0L) {
-    k <- tables[open]
+    k <- tables + opened[open]
     chance <- rbeta(length(open), opening_weight(k, alpha, theta),
-                    staying_weight(seated[open], k, alpha))
+                    staying_weight(now[open], k, alpha))
     # the geometric wait by inversion; a chance of 0 (a Beta draw that
     # underflowed) waits for ever
     wait <- floor(log(runif(length(open))) / log1p(-chance)) + 1
-    arrives <- seated[open] + wait
-    opened <- arrives <= n
-    tables[open[opened]] <- k[opened] + 1L
-    seated[open[opened]] <- arrives[opened]
-    open <- open[opened]
+    arrives <- now[open] + wait
+    came <- arrives <= until
+    opened[open[came]] <- opened[open[came]] + 1
+    now[open[came]] <- arrives[came]
+    open <- open[came]
   }
-  tables
+  opened
 }

@@ -3,56 +3,77 @@
 
 dtables <- function(k, n, alpha = 0, theta = 1, log = FALSE) {
   log <- check_flag(log, "log")
-  if (is.numeric(k) && any(!is.na(k) & k != round(k))) {
-    warning("non-integer `k` values have probability 0", call. = FALSE)
-  }
-  # without logs, the table counts beyond the largest asked for are not needed
-  top <- if (log) function(k) Inf else function(k) max(k[is.finite(k)], 0)
-  by_law(k, n, alpha, theta, "k", function(law, k) tables_density(law, k, log), top)
+  law_density(k, "k", count_law_parameters(n, alpha, theta), count_law, log)
 }
 
 ptables <- function(q, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  by_law(q, n, alpha, theta, "q", function(law, q) {
-    tables_distribution(law, q, lower.tail, log.p)
-  })
+  law_distribution(q, "q", count_law_parameters(n, alpha, theta), count_law, lower.tail, log.p)
 }
 
 qtables <- function(p, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  outside <- if (log.p) p > 0 else p < 0 | p > 1
-  if (is.numeric(p) && any(!is.na(p) & outside)) {
-    warning("NaNs produced", call. = FALSE)
-  }
-  by_law(p, n, alpha, theta, "p", function(law, p) {
-    tables_quantile(law, p, lower.tail, log.p)
-  })
+  law_quantile(p, "p", count_law_parameters(n, alpha, theta), count_law, lower.tail, log.p)
 }
 
-# Checks and recycles the first argument and the law's parameters, and
-# answers `answer(law, x)` once for each distinct (n, alpha, theta).
+# The parameters checked, each keeping its names and dimensions for the
+# shape of the result.
+count_law_parameters <- function(n, alpha, theta, call = sys.call(-1L)) {
+  list(n = shaped_like(check_counts(n, call = call), n),
+       alpha = shaped_like(check_numbers(alpha, "alpha", call = call), alpha),
+       theta = shaped_like(check_numbers(theta, "theta", call = call), theta))
+}
+
+count_law <- function(p, top) tables_law(p$n, p$alpha, p$theta, top)
+
+# The d, p and q functions of a law of table counts, given its checked
+# parameters and how to make the law of one set of them.
+law_density <- function(x, arg, parameters, law_of, log, call = sys.call(-1L)) {
+  if (is.numeric(x) && any(!is.na(x) & x != round(x))) {
+    warning(sprintf("non-integer `%s` values have probability 0", arg), call. = FALSE)
+  }
+  # without logs, the table counts beyond the largest asked for are not needed
+  top <- if (log) function(k) Inf else function(k) max(k[is.finite(k)], 0)
+  by_law(x, arg, parameters, law_of, function(law, k) tables_density(law, k, log), top, call)
+}
+
+law_distribution <- function(x, arg, parameters, law_of, lower.tail, log.p,
+                             call = sys.call(-1L)) {
+  by_law(x, arg, parameters, law_of, function(law, q) {
+    tables_distribution(law, q, lower.tail, log.p)
+  }, call = call)
+}
+
+law_quantile <- function(x, arg, parameters, law_of, lower.tail, log.p, call = sys.call(-1L)) {
+  outside <- if (log.p) x > 0 else x < 0 | x > 1
+  if (is.numeric(x) && any(!is.na(x) & outside)) warning("NaNs produced", call. = FALSE)
+  by_law(x, arg, parameters, law_of, function(law, p) {
+    tables_quantile(law, p, lower.tail, log.p)
+  }, call = call)
+}
+
+# Recycles the first argument and the law's parameters against each other
+# and answers `answer(law, x)` once for each distinct set of parameters.
 # `top(x)` is the largest table count the answers for x need. NA and NaN
-# stay as they are.
-by_law <- function(x, n, alpha, theta, arg, answer, top = function(x) Inf,
+# stay as they are; the result is shaped like the first argument as long
+# as itself, among `x` and the parameters as the caller gave them.
+by_law <- function(x, arg, parameters, law_of, answer, top = function(x) Inf,
                    call = sys.call(-1L)) {
   if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
     refuse(sprintf("`%s` must be numeric", arg), call)
   }
-  args <- recycle_all(list(x = as.double(x), n = check_counts(n, call = call),
-                           alpha = check_numbers(alpha, "alpha", call = call),
-                           theta = check_numbers(theta, "theta", call = call)))
+  args <- recycle_all(c(list(x = as.double(x)), parameters))
   check_discount(args$alpha, args$theta, call = call)
   value <- args$x
-  for (at in same_parameters(args$n, args$alpha, args$theta)) {
+  for (at in do.call(same_parameters, args[names(parameters)])) {
     known <- at[!is.na(args$x[at])]
     if (length(known) == 0L) next
-    law <- tables_law(args$n[known[1L]], args$alpha[known[1L]], args$theta[known[1L]],
-                      top(args$x[known]))
-    value[known] <- answer(law, args$x[known])
+    one <- lapply(args[names(parameters)], `[[`, known[1L])
+    value[known] <- answer(law_of(one, top(args$x[known])), args$x[known])
   }
-  shaped_like(value, x, n, alpha, theta)
+  do.call(shaped_like, c(list(value, x), unname(parameters)))
 }
 
 tables_density <- function(law, k, log) {
@@ -81,7 +102,7 @@ far_log_density <- function(law, k) {
   below <- k < law$first + which.max(law$p) - 1
   for (side in list(below, !below)) {
     if (!any(side)) next
-    chain <- log_opening_chain(law$n, law$alpha, law$theta, min(k[side]), max(k[side]))
+    chain <- log_openings(law, min(k[side]), max(k[side]))
     out[side] <- chain$lp[k[side] - chain$first + 1]
   }
   out
@@ -139,10 +160,10 @@ tables_distribution <- function(law, q, lower.tail, log.p) {
 # trusted window, from the chain in logs over the counts it sums.
 far_log_tail <- function(law, j, lower.tail) {
   if (lower.tail) {
-    chain <- log_opening_chain(law$n, law$alpha, law$theta, law$support[1L], max(j))
+    chain <- log_openings(law, law$support[1L], max(j))
     cumulative_log_sum(chain$lp)[j - chain$first + 1]
   } else {
-    chain <- log_opening_chain(law$n, law$alpha, law$theta, min(j) + 1, law$support[2L])
+    chain <- log_openings(law, min(j) + 1, law$support[2L])
     rev(cumulative_log_sum(rev(chain$lp)))[j + 1 - chain$first + 1]
   }
 }

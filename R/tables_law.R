@@ -1,6 +1,10 @@
-# The law of K_n, the number of occupied tables after n customers: a window
-# of probabilities for the ordinary scale, and a chain in logarithms for the
-# far tails that the window leaves out.
+# The law of the number of tables that customers open: of K_n, the number
+# of occupied tables after n customers, and of the new tables among m
+# further customers given n seated at k tables (by exchangeability it
+# depends on the partition only through n and k). Both are the same chain,
+# started at different places: a window of probabilities for the ordinary
+# scale, and the chain in logarithms for the far tails that the window
+# leaves out.
 #
 # With i customers at K tables the next one opens a table with probability
 # (theta + K alpha) / (theta + i). Every coefficient of that chain lies in
@@ -15,28 +19,44 @@
 negligible_probability <- 1e-300
 trusted_probability <- 1e-250
 
-# The smallest and largest number of tables with a positive probability.
-tables_support <- function(n, alpha, theta) {
-  if (n == 0) return(c(0, 0))
-  if (is.infinite(theta)) return(c(n, n))
-  if (theta + alpha == 0) return(c(1, 1))  # nobody ever opens a second table
-  c(1, n)
+tables_law <- function(n, alpha, theta, top = Inf) {
+  openings_law(n, 0, 0, alpha, theta, top)
 }
 
-# P(K_n = first), P(K_n = first + 1), ...: every probability above the
-# negligible one, up to `top` tables (counts beyond it never come back
-# down, so a caller that needs no more saves their work).
-tables_law <- function(n, alpha, theta, top = Inf) {
-  support <- tables_support(n, alpha, theta)
-  top <- max(floor(top), support[1L])
+# The fewest and most tables that `steps` customers can open after some
+# have sat at `tables` tables.
+openings_support <- function(steps, tables, alpha, theta) {
+  if (steps == 0 || opening_weight(tables, alpha, theta) == 0) {
+    c(0, 0)  # nobody comes, or nobody ever opens a table
+  } else if (is.infinite(theta)) {
+    c(steps, steps)
+  } else {
+    c(0, steps)
+  }
+}
+
+# The law of the number of tables opened by `steps` customers who come after
+# `seated` customers at `tables` tables, plus `offset`: P(first), P(first +
+# 1), ..., every probability above the negligible one up to `top` (counts
+# beyond it never come back down, so a caller that needs no more saves
+# their work), with the support and what the chain in logs needs.
+openings_law <- function(steps, seated, tables, alpha, theta, top = Inf, offset = 0) {
+  if (seated == 0 && steps > 0) {
+    # the first customer opens the first table, whatever alpha and theta are
+    return(openings_law(steps - 1, 1, 1, alpha, theta, top, offset + 1))
+  }
+  support <- openings_support(steps, tables, alpha, theta)
+  top <- max(floor(top) - offset, support[1L])
   window <- if (support[1L] == support[2L]) {
     list(first = support[1L], p = 1)
   } else if (alpha == 0) {
-    openings_by_convolution(n, theta, top)
+    openings_by_convolution(steps, seated, theta, top)
   } else {
-    opening_chain(n, alpha, theta, top)
+    opening_chain(steps, seated, tables, alpha, theta, top)
   }
-  c(window, list(n = n, alpha = alpha, theta = theta, support = support))
+  list(first = window$first + offset, p = window$p, support = support + offset,
+       steps = steps, seated = seated, tables = tables, offset = offset,
+       alpha = alpha, theta = theta)
 }
 
 # The chain itself, one customer at a time. Three things keep its cost
@@ -50,20 +70,20 @@ tables_law <- function(n, alpha, theta, top = Inf) {
 #     was last divided by them, which saves a pass at every customer.
 # Adding zeros changes no sum, so the probabilities are those of the plain
 # chain but for that scaling.
-opening_chain <- function(n, alpha, theta, top) {
-  first <- 1
+opening_chain <- function(steps, seated, tables, alpha, theta, top) {
+  first <- 0  # tables opened so far
   p <- 1
   low <- 1   # p[low:high] holds the window; the rest of p are zeros
   high <- 1
   scale <- 1
-  weights <- window_weights(first, 1, alpha, theta)
-  for (seated in seq_len(n - 1)) {
+  weights <- window_weights(tables + first, 1, alpha, theta)
+  for (seated in seated - 1 + seq_len(steps)) {
     capacity <- length(p)
     if (high == capacity && first + capacity <= top) {
       capacity <- min(capacity + max(64, capacity %/% 4), top - first + 1)
       length(p) <- capacity
       p[is.na(p)] <- 0
-      weights <- window_weights(first, capacity, alpha, theta)
+      weights <- window_weights(tables + first, capacity, alpha, theta)
     }
     p <- c(p * weights$staying(seated), 0) + c(0, p * weights$opening)
     length(p) <- capacity  # at `top`, what opens past it
@@ -87,16 +107,17 @@ opening_chain <- function(n, alpha, theta, top) {
       first <- first + low - 1
       high <- high - low + 1L
       low <- 1L
-      weights <- window_weights(first, length(p), alpha, theta)
+      weights <- window_weights(tables + first, length(p), alpha, theta)
     }
   }
   window <- trim_window(first + low - 1, p[low:high] / scale, top)
   list(first = window$first, p = window$p)
 }
 
-# The weights of a window that stands still. With alpha <= 1/2,
-# tables (1 - alpha) - tables is exact (Sterbenz), so seated plus it rounds
-# to the staying weight itself, in one pass instead of two.
+# The weights of the table counts from `first` on, for a window that
+# stands still. With alpha <= 1/2, tables (1 - alpha) - tables is exact
+# (Sterbenz), so seated plus it rounds to the staying weight itself, in one
+# pass instead of two.
 window_weights <- function(first, width, alpha, theta) {
   tables <- seq.int(first, length.out = width)
   kept <- tables * (1 - alpha)
@@ -110,27 +131,27 @@ window_weights <- function(first, width, alpha, theta) {
 }
 
 # Without a discount customer i + 1 opens a table with probability
-# theta / (theta + i) whatever happened before, so K_n - 1 is a sum of
-# independent Bernoulli variables. The laws of blocks of 64 customers are
-# found together, as the rows of one matrix, and then convolved into the
-# running law one block at a time: n / 64 steps of R instead of n. Both
-# stages add products of numbers >= 0, so the chain's accuracy is kept.
-openings_by_convolution <- function(n, theta, top) {
+# theta / (theta + i) whatever happened before, so the number of openings is
+# a sum of independent Bernoulli variables. The laws of blocks of 64
+# customers are found together, as the rows of one matrix, and then
+# convolved into the running law one block at a time: steps / 64 steps of R
+# instead of `steps`. Both stages add products of numbers >= 0, so the
+# chain's accuracy is kept.
+openings_by_convolution <- function(steps, seated, theta, top) {
   block <- 64L
-  openers <- n - 1  # customers 2, ..., n
-  starts <- seq(0, openers - 1, by = block)  # customers seated before each block
+  starts <- seated - 1 + seq(0, steps - 1, by = block)  # seated before each block, less 1
   law <- matrix(0, length(starts), block + 1L)  # law[b, j + 1] = P(j openings)
   law[, 1L] <- 1
   for (t in seq_len(block)) {
-    seated <- starts + t
-    inside <- seated <= openers  # the last block may be short
-    total <- total_weight(seated, theta)
+    now <- starts + t  # customers seated when this one comes
+    inside <- now < seated + steps  # the last block may be short
+    total <- total_weight(now, theta)
     open <- ifelse(inside, opening_weight(1, 0, theta) / total, 0)
-    stay <- ifelse(inside, staying_weight(seated, 1, 0) / total, 1)
+    stay <- ifelse(inside, staying_weight(now, 1, 0) / total, 1)
     before <- law[, seq_len(t), drop = FALSE]
     law[, seq_len(t + 1L)] <- cbind(before * stay, 0) + cbind(0, before * open)
   }
-  first <- 1
+  first <- 0
   p <- 1
   for (b in seq_along(starts)) {
     kept <- which(law[b, ] >= negligible_probability)
@@ -164,29 +185,33 @@ convolve_direct <- function(x, y) {
   as.vector(out)[-seq_along(pad)]
 }
 
-# log P(K_n = k) for k from `lowest` to `highest`, by the same chain carried
-# in logarithms, which have no floor. Counts beyond `highest` never come
-# back down, and those that cannot reach `lowest` with the customers still
-# to come are dropped, so the work is n times the width that remains; no
-# value is dropped for being small, so -Inf means a probability of 0.
-log_opening_chain <- function(n, alpha, theta, lowest, highest) {
-  first <- 1
+# The log probabilities of the law's counts from `lowest` to `highest`, by
+# the same chain carried in logarithms, which have no floor. Counts beyond
+# `highest` never come back down, and those that cannot reach `lowest` with
+# the customers still to come are dropped, so the work is the number of
+# customers times the width that remains; no value is dropped for being
+# small, so -Inf means a probability of 0.
+log_openings <- function(law, lowest, highest) {
+  lowest <- lowest - law$offset
+  highest <- highest - law$offset
+  first <- 0
   lp <- 0
-  for (seated in seq_len(n - 1)) {
-    tables <- seq.int(first, length.out = length(lp))
-    total <- total_weight(seated, theta)
-    stay <- staying_weight(seated, tables, alpha)
-    open <- opening_weight(tables, alpha, theta)
+  last <- law$seated + law$steps - 1
+  for (seated in law$seated - 1 + seq_len(law$steps)) {
+    tables <- law$tables + seq.int(first, length.out = length(lp))
+    total <- total_weight(seated, law$theta)
+    stay <- staying_weight(seated, tables, law$alpha)
+    open <- opening_weight(tables, law$alpha, law$theta)
     lp <- log_add(c(lp + log_share(stay, open, total), -Inf),
                   c(-Inf, lp + log_share(open, stay, total)))
-    low <- max(1, lowest - (n - seated - 1) - first + 1)
+    low <- max(1, lowest - (last - seated) - first + 1)
     high <- min(length(lp), highest - first + 1)
     if (low > 1 || high < length(lp)) {
       lp <- lp[low:high]
       first <- first + low - 1
     }
   }
-  list(first = first, lp = lp)
+  list(first = first + law$offset, lp = lp)
 }
 
 # log(exp(a) + exp(b)), elementwise, without overflow or underflow.
