@@ -66,6 +66,7 @@ by_law <- function(x, arg, parameters, law_of, answer, top = function(x) Inf,
   }
   args <- recycle_all(c(list(x = as.double(x)), parameters))
   check_discount(args$alpha, args$theta, call = call)
+  if (!is.null(args$k)) check_seated(args$n, args$k, call)
   value <- args$x
   for (at in do.call(same_parameters, args[names(parameters)])) {
     known <- at[!is.na(args$x[at])]

@@ -7,3 +7,7 @@
 \newcommand{\refPitmanYor}{Pitman, J. and Yor, M. (1997). The two-parameter Poisson-Dirichlet distribution derived from a stable subordinator. \emph{The Annals of Probability}, \bold{25}(2), 855--900. \doi{10.1214/aop/1024404422}}
 \newcommand{\refPitmanBook}{Pitman, J. (2006). \emph{Combinatorial Stochastic Processes}. Lecture Notes in Mathematics \bold{1875}. Springer. \doi{10.1007/b11601500}}
 \newcommand{\refGhosalVaart}{Ghosal, S. and van der Vaart, A. (2017). \emph{Fundamentals of Nonparametric Bayesian Inference}. Cambridge University Press. \doi{10.1017/9781139029834}}
+\newcommand{\refSethuraman}{Sethuraman, J. (1994). A constructive definition of Dirichlet priors. \emph{Statistica Sinica}, \bold{4}(2), 639--650.}
+\newcommand{\refMao}{Mao, C. X. (2004). Predicting the conditional probability of discovering a new class. \emph{Journal of the American Statistical Association}, \bold{99}(468), 1108--1118.}
+\newcommand{\refLijoiMenaPrunster}{Lijoi, A., Mena, R. H. and Prünster, I. (2007). Bayesian nonparametric estimation of the probability of discovering new species. \emph{Biometrika}, \bold{94}(4), 769--786.}
+\newcommand{\refFavaroEtAl}{Favaro, S., Lijoi, A., Mena, R. H. and Prünster, I. (2009). Bayesian non-parametric inference for species variety with a two-parameter Poisson-Dirichlet process prior. \emph{Journal of the Royal Statistical Society, Series B}, \bold{71}(5), 993--1008.}

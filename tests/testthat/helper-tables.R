@@ -21,3 +21,15 @@ expect_relative <- function(actual, expected, tolerance, info = NULL) {
   nonzero <- expected != 0
   expect_lte(max(c(0, abs(actual[nonzero] / expected[nonzero] - 1))), tolerance, label = info)
 }
+
+# Every continuation of a partition x (labels 1..k in order of first use)
+# by m customers, as label vectors that number new tables after k, with its
+# exact probability dgcrp(c(x, y)) / dgcrp(x).
+all_continuations <- function(x, m, alpha, theta) {
+  k <- max(c(x, 0L))
+  whole <- Filter(function(y) all(y[seq_along(x)] == x), all_partitions(length(x) + m))
+  continuations <- lapply(whole, function(y) y[-seq_along(x)])
+  p <- dgcrp(whole, alpha, theta) / dgcrp(x, alpha, theta)
+  list(y = continuations, p = p,
+       new = vapply(continuations, function(y) max(c(y, k)) - k, numeric(1)))
+}

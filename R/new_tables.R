@@ -1,0 +1,89 @@
+# The law of the number of new tables among m further customers, given n
+# customers seated at k tables: the chain of the table count, started there.
+
+dnew_tables <- function(j, m, n, k, alpha = 0, theta = 1, log = FALSE) {
+  log <- check_flag(log, "log")
+  law_density(j, "j", new_law_parameters(m, n, k, alpha, theta), new_tables_law, log)
+}
+
+pnew_tables <- function(q, m, n, k, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
+  lower.tail <- check_flag(lower.tail, "lower.tail")
+  log.p <- check_flag(log.p, "log.p")
+  law_distribution(q, "q", new_law_parameters(m, n, k, alpha, theta), new_tables_law,
+                   lower.tail, log.p)
+}
+
+qnew_tables <- function(p, m, n, k, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
+  lower.tail <- check_flag(lower.tail, "lower.tail")
+  log.p <- check_flag(log.p, "log.p")
+  law_quantile(p, "p", new_law_parameters(m, n, k, alpha, theta), new_tables_law,
+               lower.tail, log.p)
+}
+
+rnew_tables <- function(nsim, m, n, k, alpha = 0, theta = 1) {
+  nsim <- check_count(nsim, "nsim")
+  m <- check_count(m, "m")
+  n <- check_counts(n)
+  k <- check_counts(k, "k")
+  alpha <- check_number(alpha, "alpha")
+  theta <- check_number(theta, "theta")
+  if (length(n) != 1L || length(k) != 1L) refuse("`n` and `k` must be single numbers", sys.call())
+  check_discount(alpha, theta)
+  check_seated(n, k)
+  draw_openings(nsim, m, n, k, alpha, theta)
+}
+
+expected_new_tables <- function(m, n, k, alpha = 0, theta = 1) {
+  args <- recycle_all(new_law_parameters(m, n, k, alpha, theta))
+  check_discount(args$alpha, args$theta)
+  check_seated(args$n, args$k)
+  shaped_like(mean_new_tables(args$m, args$n, args$k, args$alpha, args$theta),
+              m, n, k, alpha, theta)
+}
+
+# The probability that customer n + m + 1 opens a table: its chance
+# (theta + K alpha) / (theta + n + m) averaged over K after the m in
+# between, which is linear in K, so only the mean of K is needed.
+discovery_probability <- function(m, n, k, alpha = 0, theta = 1) {
+  args <- recycle_all(new_law_parameters(m, n, k, alpha, theta))
+  check_discount(args$alpha, args$theta)
+  check_seated(args$n, args$k)
+  value <- with(args, {
+    tables <- k + mean_new_tables(m, n, k, alpha, theta)
+    chance <- ifelse(tables == 0, 1,  # nobody seated: the first customer opens
+                     opening_weight(tables, alpha, theta) / total_weight(n + m, theta))
+    chance[is.infinite(theta)] <- 1
+    chance
+  })
+  shaped_like(value, m, n, k, alpha, theta)
+}
+
+# The expected number of new tables, elementwise; with nobody seated the
+# first of the m opens a table.
+mean_new_tables <- function(m, n, k, alpha, theta) {
+  value <- numeric(length(m))
+  empty <- n == 0
+  value[empty] <- mean_tables(m[empty], alpha[empty], theta[empty])
+  seated <- !empty
+  value[seated] <- mean_openings(m[seated], n[seated], k[seated], alpha[seated], theta[seated])
+  value
+}
+
+# The parameters checked, each keeping its names and dimensions for the
+# shape of the result.
+new_law_parameters <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
+  list(m = shaped_like(check_counts(m, "m", call = call), m),
+       n = shaped_like(check_counts(n, call = call), n),
+       k = shaped_like(check_counts(k, "k", call = call), k),
+       alpha = shaped_like(check_numbers(alpha, "alpha", call = call), alpha),
+       theta = shaped_like(check_numbers(theta, "theta", call = call), theta))
+}
+
+new_tables_law <- function(p, top) openings_law(p$m, p$n, p$k, p$alpha, p$theta, top)
+
+# n customers sit at k tables: at least one, at most n, or none when n is 0.
+check_seated <- function(n, k, call = sys.call(-1L)) {
+  if (any(k > n | (k == 0) != (n == 0))) {
+    refuse("`k` tables must be from 1 to `n` (0 when `n` is 0)", call)
+  }
+}

@@ -1,0 +1,51 @@
+rcontinue <- function(m, x, alpha = 0, theta = 1) {
+  m <- check_count(m, "m")
+  sizes <- table_sizes(x)
+  alpha <- check_number(alpha, "alpha")
+  theta <- check_number(theta, "theta")
+  check_discount(alpha, theta)
+  n <- sum(sizes)
+  k <- length(sizes)
+  if (k == 0) return(rgcrp(m, alpha, theta))
+  # How many of the m open or join new tables: each comes to the new ones
+  # with the chance W ~ Beta(theta + k alpha, n - k alpha) that the old and
+  # new tables split the mass in (a Polya urn of two colours).
+  opening <- opening_weight(k, alpha, theta)
+  newcomers <- if (is.infinite(theta)) {
+    m
+  } else if (opening == 0) {
+    0L
+  } else {
+    rbinom(1L, m, rbeta(1L, opening, staying_weight(n, k, alpha)))
+  }
+  # The others share the old tables as a Dirichlet-multinomial with weights
+  # n_j - alpha; the Gamma variables are drawn on the log scale, as
+  # Gamma(w + 1) U^(1/w), so that a weight near 0 cannot make them all 0.
+  weight <- sizes - alpha
+  log_gamma <- log(rgamma(k, weight + 1)) + log(runif(k)) / weight
+  joining <- as.vector(rmultinom(1L, m - newcomers, exp(log_gamma - max(log_gamma))))
+  # The newcomers seat among themselves as a fresh restaurant whose
+  # concentration is theta + k alpha, and all arrive in a random order.
+  table <- integer(m)
+  new_at <- sort(sample.int(m, newcomers))
+  table[new_at] <- k + rgcrp(newcomers, alpha, theta + k * alpha)
+  old_at <- setdiff(seq_len(m), new_at)
+  joined <- rep.int(seq_len(k), joining)
+  table[old_at] <- joined[sample.int(length(joined))]
+  continued_labels(x, names(sizes), table)
+}
+
+# Labels for table numbers: x's own labels for its tables, in order of
+# first use, and after them numbers for the new ones, in x's type.
+continued_labels <- function(x, labels, table) {
+  k <- length(labels)
+  opened <- max(c(table, k)) - k
+  if (is.numeric(x)) {
+    first_use <- unique(as.vector(x))
+    return(c(first_use, max(x) + seq_len(opened))[table])
+  }
+  # numbers not already taken by a label
+  fresh <- setdiff(as.character(seq_len(k + opened)), labels)[seq_len(opened)]
+  out <- c(labels, fresh)[table]
+  if (is.factor(x)) factor(out, levels = c(levels(x), fresh)) else out
+}

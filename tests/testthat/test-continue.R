@@ -1,0 +1,63 @@
+test_that("rcontinue follows the exact law of the continuations", {
+  x <- c(1L, 1L, 2L, 1L)
+  set.seed(20261217)
+  for (params in list(c(0, 1), c(0.5, 2), c(0.3, -0.2))) {
+    exact <- all_continuations(x, 3, params[1], params[2])
+    keys <- vapply(exact$y, paste, character(1), collapse = "")
+    draws <- replicate(20000, paste(rcontinue(3, x, params[1], params[2]), collapse = ""))
+    expect_true(all(draws %in% keys))
+    observed <- tabulate(match(draws, keys), nbins = length(keys))
+    test <- suppressWarnings(chisq.test(observed, p = exact$p))
+    expect_gt(test$p.value, 1e-3, label = paste(params, collapse = ", "))
+  }
+})
+
+test_that("rcontinue keeps the labels of x and numbers new tables after them", {
+  set.seed(3)
+  y <- rcontinue(200, c(10L, 20L, 10L), 0.5, 5)
+  expect_type(y, "integer")
+  expect_true(all(y %in% c(10L, 20L) | y > 20L))
+  opened <- unique(y[y > 20L])
+  expect_identical(opened, 20L + seq_along(opened))  # in order of first use
+  z <- rcontinue(50, c("b", "1", "b"), 0.5, 5)
+  expect_type(z, "character")
+  # new tables take the first whole numbers that x does not use, "1" being taken
+  opened <- unique(z[!z %in% c("b", "1")])
+  expect_identical(opened, as.character(1 + seq_along(opened)))
+  f <- rcontinue(30, factor(c("p", "q"), levels = c("q", "p")), 0.5, 5)
+  expect_s3_class(f, "factor")
+  expect_identical(levels(f)[1:2], c("q", "p"))
+  # the edges: nobody new, everybody new, nothing to continue
+  expect_identical(rcontinue(6, c(2, 2), 0.3, -0.3), rep(2, 6))
+  expect_identical(rcontinue(4, c(1L, 2L, 1L), 0.5, Inf), 3:6)
+  expect_identical(rcontinue(0, c(1L, 2L)), integer(0))
+  set.seed(4)
+  fresh <- rcontinue(10, integer(0), 0.5, 1)
+  set.seed(4)
+  expect_identical(fresh, rgcrp(10, 0.5, 1))
+  set.seed(9)
+  a <- rcontinue(100, c(1, 2, 2), 0.2, 3)
+  set.seed(9)
+  expect_identical(rcontinue(100, c(1, 2, 2), 0.2, 3), a)
+})
+
+test_that("rgem's weights have the stick-breaking law", {
+  set.seed(11)
+  for (params in list(c(0, 1), c(0.5, 1), c(0.25, 4))) {
+    alpha <- params[1]
+    theta <- params[2]
+    draws <- replicate(20000, rgem(4, alpha, theta))
+    # E P_j = E V_j prod_{i<j} (1 - E V_i), E V_j = (1 - alpha) / (1 + theta + (j - 1) alpha)
+    v <- (1 - alpha) / (1 + theta + (0:3) * alpha)
+    expected <- v * cumprod(c(1, 1 - v[-4]))
+    error <- apply(draws, 1, sd) / sqrt(ncol(draws))
+    expect_true(all(abs(rowMeans(draws) - expected) < 4 * error),
+                label = sprintf("alpha = %g, theta = %g", alpha, theta))
+  }
+  w <- rgem(50, 0.5, 1)
+  expect_equal(sum(w) + attr(w, "rest"), 1, tolerance = 1e-14)
+  expect_identical(as.vector(rgem(3, 0.3, -0.3)), c(1, 0, 0))
+  expect_identical(attr(rgem(3, 0.3, -0.3), "rest"), 0)
+  expect_identical(attr(rgem(0), "rest"), 1)
+  expect_error(rgem(2, 0.5, -0.6), "theta must be >= -alpha", fixed = TRUE)
+})
