@@ -176,7 +176,7 @@ print.summary.gcrp_fit <- function(x, digits = max(3L, getOption("digits") - 3L)
   fit <- x$fit
   cat("Two-parameter Chinese restaurant process fitted by maximum likelihood\n")
   cat(sprintf("%g customers at %g tables\n\n", fit$data$n, fit$data$tables))
-  print(signif(x$coefficients, digits))
+  print(x$coefficients, digits = digits)
   if (length(fit$free) == 1L) cat(sprintf("alpha fixed at %g\n", coef(fit)[["alpha"]]))
   if (fit$boundary) {
     cat("alpha is estimated on the boundary alpha = 0: its standard error does not apply\n")
@@ -266,11 +266,14 @@ predict.gcrp_fit <- function(object, m, level = 0.95, ...) {
   theta <- coef(object)[["theta"]]
   n <- object$data$n
   k <- object$data$tables
+  # both ends of each band from one law
+  ends <- matrix(qnew_tables(c((1 - level) / 2, (1 + level) / 2), rep(m, each = 2), n, k,
+                             alpha, theta), nrow = 2)
   data.frame(
     m = m,
     expected = expected_new_tables(m, n, k, alpha, theta),
-    lower = qnew_tables((1 - level) / 2, m, n, k, alpha, theta),
-    upper = qnew_tables((1 + level) / 2, m, n, k, alpha, theta),
+    lower = ends[1, ],
+    upper = ends[2, ],
     discovery = discovery_probability(m, n, k, alpha, theta)
   )
 }

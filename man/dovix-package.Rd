@@ -15,6 +15,14 @@
   (\code{\link{dtables}}, \code{\link{ptables}}, \code{\link{qtables}},
   \code{\link{rtables}}), and \code{\link{theta_for_tables}} chooses
   \code{theta} from an expected number of tables.
+
+  From an observed partition, \code{\link{fit_gcrp}} estimates
+  \code{alpha} and \code{theta} by maximum likelihood, with standard
+  errors, profile intervals and predictions; \code{\link{dnew_tables}} and
+  its family give the law of the new tables among further customers,
+  \code{\link{discovery_probability}} the chance that the next one is new,
+  \code{\link{rcontinue}} continues the partition, and \code{\link{rgem}}
+  draws stick-breaking weights. \code{\link{tomato_est}} is an example.
 }
 \details{
   The seating runs in compiled code. Every draw of size \code{n} takes
@@ -27,11 +35,12 @@
   choose \code{alpha} and \code{theta}: the law of the number of clusters
   under priors with the same mean, calibrating \code{theta}, the next
   customer's probabilities, parallel draws, and what each function costs.
+  The vignette \code{vignette("predictions", package = "dovix")} fits an
+  observed partition and predicts what more observations bring.
   An installation from the source tree with \code{R CMD INSTALL .} does not
   build the vignettes: build the package first, with \code{R CMD build .},
   and install the tarball it makes, \code{R CMD INSTALL dovix_*.tar.gz}.
-  The vignette's source is \file{vignettes/choosing.Rmd} in the source
-  tree.
+  The vignettes' sources are in \file{vignettes/} in the source tree.
 }
 \references{
   \refBlackwellMacQueen{}
