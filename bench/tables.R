@@ -4,7 +4,11 @@
 # of the per-pair ratios is printed (above 1: the installed package is
 # faster). A single timing proves nothing on a shared machine.
 #
-#   R CMD INSTALL . && Rscript bench/tables.R [REV] [pairs] [n]
+#   R CMD INSTALL . && Rscript bench/tables.R [REV] [pairs] [n] [pattern]
+#
+# `pattern` keeps only the calls whose label matches it: at n = 1e6 the
+# revision before the speed-ups takes about 15 minutes at (0.5, 1), and
+# hours at (0.9, 1).
 #
 # The calls are those a user makes of a prior: dtables() over the counts
 # that matter at that n (up to 20 sqrt(n), which is 20000 at n = 1e6), and
@@ -14,6 +18,7 @@ args <- commandArgs(trailingOnly = TRUE)
 revision <- if (length(args) >= 1L) args[[1L]] else "HEAD"
 pairs <- if (length(args) >= 2L) as.integer(args[[2L]]) else 3L
 n <- if (length(args) >= 3L) as.numeric(args[[3L]]) else 1e5
+pattern <- if (length(args) >= 4L) args[[4L]] else ""
 if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
 
 # The revision's R code, sourced into an environment of its own.
@@ -32,6 +37,7 @@ calls <- list(
   list(label = "dtables(1:2000, n, 0, 1000)", f = "dtables", args = list(1:2000, n, 0, 1000)),
   list(label = "ptables(0:n, n, 0.5, 1)", f = "ptables", args = list(0:n, n, 0.5, 1))
 )
+calls <- Filter(function(call) grepl(pattern, call$label, fixed = TRUE), calls)
 seconds <- function(f, args) {
   gc()
   system.time(value <- do.call(f, args))[["elapsed"]]
