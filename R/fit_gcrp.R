@@ -55,6 +55,7 @@ observed_partition <- function(x, sizes, frequencies, call = sys.call(-1L)) {
   largest <- max(c(sizes, 1))
   holding <- tabulate(sizes, nbins = largest)
   list(n = sum(sizes), tables = length(sizes), sizes = sizes,
+       openers = seq_len(length(sizes) - 1),
        beyond = rev(cumsum(rev(holding)))[-1L])  # tables with more than l customers
 }
 
@@ -72,10 +73,14 @@ frequencies_to_sizes <- function(frequencies, call) {
 }
 
 # Sums over the customers who opened a table after the first, i = 1 .. K - 1,
-# of (theta + i alpha)^-power times i^weight.
+# of (theta + i alpha)^-power times i^weight, for powers 1 and 2 and
+# weights 0 to 2, by products rather than by pow().
 opening_sum <- function(data, alpha, theta, power, weight = 0) {
-  i <- seq_len(data$tables - 1)
-  sum(i^weight / (theta + i * alpha)^power)
+  i <- data$openers
+  term <- 1 / (theta + i * alpha)
+  if (power == 2) term <- term * term
+  for (w in seq_len(weight)) term <- term * i
+  sum(term)
 }
 
 # The log-likelihood
@@ -83,9 +88,8 @@ opening_sum <- function(data, alpha, theta, power, weight = 0) {
 # every term taken as it stands, so nothing cancels at the edges of the
 # parameter range.
 log_likelihood <- function(data, alpha, theta) {
-  i <- seq_len(data$tables - 1)
   l <- seq_along(data$beyond)
-  sum(log(theta + i * alpha)) - sum(log(theta + seq_len(data$n - 1))) +
+  sum(log(theta + data$openers * alpha)) - sum(log(theta + seq_len(data$n - 1))) +
     sum(data$beyond * log(l - alpha))
 }
 

@@ -60,7 +60,7 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
   \eqn{l} customers, for each \eqn{l}: the fit works from those, so its
   cost grows with the number of tables and the largest table, not with
   the number of customers (a million customers at \eqn{10^5}{1e5} tables
-  take about half a second).
+  take under a second).
 
   \emph{The estimate.} At a given \code{alpha} the score in \code{theta}
   falls from \eqn{+\infty}{+Inf} at \code{theta = -alpha} and has one root;
