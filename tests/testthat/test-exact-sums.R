@@ -61,3 +61,30 @@ test_that("the first m labels of a draw of n are the draw of m", {
     }
   }
 })
+
+# A restaurant whose running sum rounds the same way at every table, so that
+# its rounding error grows as fast as the proven bound allows: one table of
+# 8192 customers, then 4000 singletons, each adding 1 - 2^-40, a tie on the
+# grid 2^-39 of the binade [2^13, 2^14) that goes to the even neighbour, the
+# same one every time.
+# With i + theta = 2^15 a uniform aims exactly at a running sum, or one
+# grid step to either side, and the brackets must send it to the exact
+# evaluation: with half the slack, 17 of these 27 customers were proven
+# into the wrong table.
+test_that("targets where the rounding error is largest are seated as the scan seats them", {
+  alpha <- 2^-40
+  big <- 8192
+  singles <- 4000
+  theta <- 2^15 - (big + singles)
+  prefix_u <- c(rep(2^-32, big - 1), rep(1 - 2^-32, singles))
+  expect_identical(linear_scan(prefix_u, alpha, theta), c(rep(1L, big), 1L + seq_len(singles)))
+  sums <- Reduce(`+`, c(big, rep(1, singles)) - alpha, accumulate = TRUE)
+  for (p in round(seq(17, 4000, length.out = 9))) {
+    for (aim in sums[p] + c(-1, 0, 1) * 2^-39) {
+      u <- c(prefix_u, aim / 2^15)
+      fed <- with_fed_uniforms(u, rgcrp(big + singles + 1, alpha, theta))
+      expect_identical(fed$value, linear_scan(u, alpha, theta),
+                       info = sprintf("table %d, aim %.17g", p, aim))
+    }
+  }
+})
