@@ -59,11 +59,13 @@ openings_law <- function(steps, seated, tables, alpha, theta, top = Inf, offset 
        alpha = alpha, theta = theta)
 }
 
-# The chain itself, one customer at a time. Three things keep its cost
-# per count low, since that cost is the whole cost of the law:
+# The chain itself, one customer at a time. Four things keep its cost per
+# count low, since that cost is the whole cost of the law:
 #   - the window is padded with zeros to a capacity that grows in steps, so
 #     the weights of its counts are worked out once per step of capacity,
 #     not once per customer;
+#   - one more zero after the capacity lets the counts below be read by
+#     one gather, with no vector built around them;
 #   - counts that fall below the negligible probability at either end are
 #     set to 0 where they are, and the window moves only when many have;
 #   - it is kept unscaled, times the product of the total weights since it
@@ -72,21 +74,21 @@ openings_law <- function(steps, seated, tables, alpha, theta, top = Inf, offset 
 # chain but for that scaling.
 opening_chain <- function(steps, seated, tables, alpha, theta, top) {
   first <- 0  # tables opened so far
-  p <- 1
+  p <- c(1, 0)
   low <- 1   # p[low:high] holds the window; the rest of p are zeros
   high <- 1
   scale <- 1
   weights <- window_weights(tables + first, 1, alpha, theta)
   for (seated in seated - 1 + seq_len(steps)) {
-    capacity <- length(p)
+    capacity <- length(p) - 1L
     if (high == capacity && first + capacity <= top) {
       capacity <- min(capacity + max(64, capacity %/% 4), top - first + 1)
-      length(p) <- capacity
-      p[is.na(p)] <- 0
+      p <- c(p[seq_len(high)], numeric(capacity - high + 1))
       weights <- window_weights(tables + first, capacity, alpha, theta)
     }
-    p <- c(p * weights$staying(seated), 0) + c(0, p * weights$opening)
-    length(p) <- capacity  # at `top`, what opens past it
+    # at `top`, what opens past it is dropped with the opening weight of 0
+    # that the last count has here
+    p <- p * weights$staying(seated) + p[weights$below] * weights$opening_below
     if (high < capacity) high <- high + 1L
     scale <- scale * total_weight(seated, theta)
     if (scale > 1e200) {  # far from overflow, whatever theta is
@@ -103,23 +105,25 @@ opening_chain <- function(steps, seated, tables, alpha, theta, top) {
       low <- low + 1L
     }
     if (low > max(64, capacity %/% 8)) {
-      p <- p[low:capacity]
+      p <- p[low:(capacity + 1)]
       first <- first + low - 1
       high <- high - low + 1L
       low <- 1L
-      weights <- window_weights(tables + first, length(p), alpha, theta)
+      weights <- window_weights(tables + first, length(p) - 1, alpha, theta)
     }
   }
   window <- trim_window(first + low - 1, p[low:high] / scale, top)
   list(first = window$first, p = window$p)
 }
 
-# The weights of the table counts from `first` on, for a window that
-# stands still. With alpha <= 1/2, tables (1 - alpha) - tables is exact
-# (Sterbenz), so seated plus it rounds to the staying weight itself, in one
-# pass instead of two.
+# The weights of `width` table counts from `first` on and of the zero after
+# them: the staying weight as a function of the customers seated, and each
+# count's neighbour below with that neighbour's opening weight, 0 for the
+# first count and for the zero, which the top count cannot open into. With
+# alpha <= 1/2, tables (1 - alpha) - tables is exact (Sterbenz), so seated
+# plus it rounds to the staying weight itself, in one pass instead of two.
 window_weights <- function(first, width, alpha, theta) {
-  tables <- seq.int(first, length.out = width)
+  tables <- seq.int(first, length.out = width + 1)
   kept <- tables * (1 - alpha)
   staying <- if (alpha <= 0.5) {
     offset <- kept - tables
@@ -127,7 +131,8 @@ window_weights <- function(first, width, alpha, theta) {
   } else {
     function(seated) staying_weight(seated, tables, alpha, kept)
   }
-  list(staying = staying, opening = opening_weight(tables, alpha, theta))
+  list(staying = staying, below = c(width + 1L, seq_len(width)),
+       opening_below = c(0, opening_weight(tables[seq_len(width - 1)], alpha, theta), 0))
 }
 
 # Without a discount customer i + 1 opens a table with probability
