@@ -82,11 +82,11 @@ rtables(nsim, n, alpha = 0, theta = 1)
   without a discount and like \eqn{n^\alpha}{n^alpha} with one.
   \code{dtables} without logs needs no count beyond the largest \code{k}
   asked for, and leaves them out. Measured on a two-core machine: without
-  a discount \code{n = 1e6} takes about 5 seconds at \code{theta = 1} and
+  a discount \code{n = 1e6} takes about 4 seconds at \code{theta = 1} and
   25 at \code{theta = 1000}; with one, the whole law at \code{n = 1e5}
-  takes about 10 seconds at \code{alpha = 0.5, theta = 1}, and
-  \code{dtables(1:20000, 1e6, alpha, 1)} about 3 minutes at
-  \code{alpha = 0.5} and 3.5 at \code{alpha = 0.9}.
+  takes about 8 seconds at \code{alpha = 0.5, theta = 1}, and
+  \code{dtables(1:20000, 1e6, alpha, 1)} about 2.5 minutes at
+  \code{alpha = 0.5} or \code{0.9}.
   The law in logarithms, where it is needed, costs some ten times as much
   per count, but only over the counts between those asked for and the
   nearer end of the support. Every call computes the law afresh, so ask
