@@ -55,7 +55,7 @@ observed_partition <- function(x, sizes, frequencies, call = sys.call(-1L)) {
   largest <- max(c(sizes, 1))
   holding <- tabulate(sizes, nbins = largest)
   list(n = sum(sizes), tables = length(sizes), sizes = sizes,
-       openers = seq_len(length(sizes) - 1),
+       openers = seq_len(max(length(sizes) - 1, 0)),
        beyond = rev(cumsum(rev(holding)))[-1L])  # tables with more than l customers
 }
 
