@@ -3,21 +3,19 @@
 
 dnew_tables <- function(j, m, n, k, alpha = 0, theta = 1, log = FALSE) {
   log <- check_flag(log, "log")
-  law_density(j, "j", new_law_parameters(m, n, k, alpha, theta), new_tables_law, log)
+  law_density(j, "j", new_law_family(m, n, k, alpha, theta), log)
 }
 
 pnew_tables <- function(q, m, n, k, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  law_distribution(q, "q", new_law_parameters(m, n, k, alpha, theta), new_tables_law,
-                   lower.tail, log.p)
+  law_distribution(q, "q", new_law_family(m, n, k, alpha, theta), lower.tail, log.p)
 }
 
 qnew_tables <- function(p, m, n, k, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  law_quantile(p, "p", new_law_parameters(m, n, k, alpha, theta), new_tables_law,
-               lower.tail, log.p)
+  law_quantile(p, "p", new_law_family(m, n, k, alpha, theta), lower.tail, log.p)
 }
 
 rnew_tables <- function(nsim, m, n, k, alpha = 0, theta = 1) {
@@ -34,9 +32,7 @@ rnew_tables <- function(nsim, m, n, k, alpha = 0, theta = 1) {
 }
 
 expected_new_tables <- function(m, n, k, alpha = 0, theta = 1) {
-  args <- recycle_all(new_law_parameters(m, n, k, alpha, theta))
-  check_discount(args$alpha, args$theta)
-  check_seated(args$n, args$k)
+  args <- recycled_new_law(m, n, k, alpha, theta)
   shaped_like(mean_new_tables(args$m, args$n, args$k, args$alpha, args$theta),
               m, n, k, alpha, theta)
 }
@@ -45,9 +41,7 @@ expected_new_tables <- function(m, n, k, alpha = 0, theta = 1) {
 # (theta + K alpha) / (theta + n + m) averaged over K after the m in
 # between, which is linear in K, so only the mean of K is needed.
 discovery_probability <- function(m, n, k, alpha = 0, theta = 1) {
-  args <- recycle_all(new_law_parameters(m, n, k, alpha, theta))
-  check_discount(args$alpha, args$theta)
-  check_seated(args$n, args$k)
+  args <- recycled_new_law(m, n, k, alpha, theta)
   value <- with(args, {
     tables <- k + mean_new_tables(m, n, k, alpha, theta)
     chance <- ifelse(tables == 0, 1,  # nobody seated: the first customer opens
@@ -69,17 +63,25 @@ mean_new_tables <- function(m, n, k, alpha, theta) {
   value
 }
 
-# The parameters checked, each keeping its names and dimensions for the
-# shape of the result.
-new_law_parameters <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
-  list(m = shaped_like(check_counts(m, "m", call = call), m),
-       n = shaped_like(check_counts(n, call = call), n),
-       k = shaped_like(check_counts(k, "k", call = call), k),
-       alpha = shaped_like(check_numbers(alpha, "alpha", call = call), alpha),
-       theta = shaped_like(check_numbers(theta, "theta", call = call), theta))
+# The law of the new tables as a family of count_law_family()'s kind.
+new_law_family <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
+  list(parameters = list(m = shaped_like(check_counts(m, "m", call = call), m),
+                         n = shaped_like(check_counts(n, call = call), n),
+                         k = shaped_like(check_counts(k, "k", call = call), k),
+                         alpha = shaped_like(check_numbers(alpha, "alpha", call = call), alpha),
+                         theta = shaped_like(check_numbers(theta, "theta", call = call), theta)),
+       make = function(p, top) openings_law(p$m, p$n, p$k, p$alpha, p$theta, top),
+       check = function(args, call) check_seated(args$n, args$k, call))
 }
 
-new_tables_law <- function(p, top) openings_law(p$m, p$n, p$k, p$alpha, p$theta, top)
+# Its parameters recycled and checked, for the functions that need no law.
+recycled_new_law <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
+  family <- new_law_family(m, n, k, alpha, theta, call)
+  args <- recycle_all(family$parameters)
+  check_discount(args$alpha, args$theta, call)
+  family$check(args, call)
+  args
+}
 
 # n customers sit at k tables: at least one, at most n, or none when n is 0.
 check_seated <- function(n, k, call = sys.call(-1L)) {

@@ -3,53 +3,53 @@
 
 dtables <- function(k, n, alpha = 0, theta = 1, log = FALSE) {
   log <- check_flag(log, "log")
-  law_density(k, "k", count_law_parameters(n, alpha, theta), count_law, log)
+  law_density(k, "k", count_law_family(n, alpha, theta), log)
 }
 
 ptables <- function(q, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  law_distribution(q, "q", count_law_parameters(n, alpha, theta), count_law, lower.tail, log.p)
+  law_distribution(q, "q", count_law_family(n, alpha, theta), lower.tail, log.p)
 }
 
 qtables <- function(p, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  law_quantile(p, "p", count_law_parameters(n, alpha, theta), count_law, lower.tail, log.p)
+  law_quantile(p, "p", count_law_family(n, alpha, theta), lower.tail, log.p)
 }
 
-# The parameters checked, each keeping its names and dimensions for the
-# shape of the result.
-count_law_parameters <- function(n, alpha, theta, call = sys.call(-1L)) {
-  list(n = shaped_like(check_counts(n, call = call), n),
-       alpha = shaped_like(check_numbers(alpha, "alpha", call = call), alpha),
-       theta = shaped_like(check_numbers(theta, "theta", call = call), theta))
+# A law of table counts, for the d, p and q functions below: its parameters
+# checked, each keeping its names and dimensions for the shape of the
+# result; how to make the law of one set of them; and what else the
+# parameters must satisfy once recycled.
+count_law_family <- function(n, alpha, theta, call = sys.call(-1L)) {
+  list(parameters = list(n = shaped_like(check_counts(n, call = call), n),
+                         alpha = shaped_like(check_numbers(alpha, "alpha", call = call), alpha),
+                         theta = shaped_like(check_numbers(theta, "theta", call = call), theta)),
+       make = function(p, top) tables_law(p$n, p$alpha, p$theta, top),
+       check = function(args, call) NULL)
 }
 
-count_law <- function(p, top) tables_law(p$n, p$alpha, p$theta, top)
-
-# The d, p and q functions of a law of table counts, given its checked
-# parameters and how to make the law of one set of them.
-law_density <- function(x, arg, parameters, law_of, log, call = sys.call(-1L)) {
+# The d, p and q functions of a law of table counts.
+law_density <- function(x, arg, family, log, call = sys.call(-1L)) {
   if (is.numeric(x) && any(!is.na(x) & x != round(x))) {
     warning(sprintf("non-integer `%s` values have probability 0", arg), call. = FALSE)
   }
   # without logs, the table counts beyond the largest asked for are not needed
   top <- if (log) function(k) Inf else function(k) max(k[is.finite(k)], 0)
-  by_law(x, arg, parameters, law_of, function(law, k) tables_density(law, k, log), top, call)
+  by_law(x, arg, family, function(law, k) tables_density(law, k, log), top, call)
 }
 
-law_distribution <- function(x, arg, parameters, law_of, lower.tail, log.p,
-                             call = sys.call(-1L)) {
-  by_law(x, arg, parameters, law_of, function(law, q) {
+law_distribution <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)) {
+  by_law(x, arg, family, function(law, q) {
     tables_distribution(law, q, lower.tail, log.p)
   }, call = call)
 }
 
-law_quantile <- function(x, arg, parameters, law_of, lower.tail, log.p, call = sys.call(-1L)) {
+law_quantile <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)) {
   outside <- if (log.p) x > 0 else x < 0 | x > 1
   if (is.numeric(x) && any(!is.na(x) & outside)) warning("NaNs produced", call. = FALSE)
-  by_law(x, arg, parameters, law_of, function(law, p) {
+  by_law(x, arg, family, function(law, p) {
     tables_quantile(law, p, lower.tail, log.p)
   }, call = call)
 }
@@ -59,20 +59,20 @@ law_quantile <- function(x, arg, parameters, law_of, lower.tail, log.p, call = s
 # `top(x)` is the largest table count the answers for x need. NA and NaN
 # stay as they are; the result is shaped like the first argument as long
 # as itself, among `x` and the parameters as the caller gave them.
-by_law <- function(x, arg, parameters, law_of, answer, top = function(x) Inf,
-                   call = sys.call(-1L)) {
+by_law <- function(x, arg, family, answer, top = function(x) Inf, call = sys.call(-1L)) {
   if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
     refuse(sprintf("`%s` must be numeric", arg), call)
   }
+  parameters <- family$parameters
   args <- recycle_all(c(list(x = as.double(x)), parameters))
   check_discount(args$alpha, args$theta, call = call)
-  if (!is.null(args$k)) check_seated(args$n, args$k, call)
+  family$check(args, call)
   value <- args$x
   for (at in do.call(same_parameters, args[names(parameters)])) {
     known <- at[!is.na(args$x[at])]
     if (length(known) == 0L) next
     one <- lapply(args[names(parameters)], `[[`, known[1L])
-    value[known] <- answer(law_of(one, top(args$x[known])), args$x[known])
+    value[known] <- answer(family$make(one, top(args$x[known])), args$x[known])
   }
   do.call(shaped_like, c(list(value, x), unname(parameters)))
 }
@@ -169,6 +169,9 @@ far_log_tail <- function(law, j, lower.tail) {
   }
 }
 
+# The rounding allowed for in the summed tails, as qbinom() allows for it.
+quantile_fuzz <- 64 * .Machine$double.eps
+
 # The least j with P(K <= j) >= p (or P(K > j) <= p), allowing for the
 # rounding of the summed tails as qbinom() does. A p near 1 is compared
 # with the other tail through 1 - p, which keeps the digits that p has lost,
@@ -176,22 +179,20 @@ far_log_tail <- function(law, j, lower.tail) {
 # back the count whose ptables() value it is given. With log.p the
 # comparison is made on the log scale, where the tails have no floor.
 tables_quantile <- function(law, p, lower.tail, log.p) {
-  fuzz <- 64 * .Machine$double.eps
+  fuzz <- quantile_fuzz
   tails <- tables_tails(law)
   bad <- if (log.p) p > 0 else p < 0 | p > 1
   near_one <- !bad & (if (log.p) p > -log(2) else p > 0.5)
   prob <- if (log.p) exp(p) else p
   complement <- if (log.p) -expm1(p) else 1 - p
-  log_lower <- tails$log_lower
-  log_upper <- tails$log_upper
   at <- if (lower.tail) {
-    shown <- if (log.p) first_at_least(log_lower, p) else first_at_least(tails$lower, prob)
-    fuzzy <- if (log.p) first_at_least(log_lower, p - fuzz) else
+    shown <- if (log.p) first_at_least(tails$log_lower, p) else first_at_least(tails$lower, prob)
+    fuzzy <- if (log.p) first_at_least(tails$log_lower, p - fuzz) else
       first_at_least(tails$lower, prob * (1 - fuzz))
     ifelse(near_one, pmin(shown, first_at_most(tails$upper, complement * (1 + fuzz))), fuzzy)
   } else {
-    shown <- if (log.p) first_at_most(log_upper, p) else first_at_most(tails$upper, prob)
-    fuzzy <- if (log.p) first_at_most(log_upper, p + fuzz) else
+    shown <- if (log.p) first_at_most(tails$log_upper, p) else first_at_most(tails$upper, prob)
+    fuzzy <- if (log.p) first_at_most(tails$log_upper, p + fuzz) else
       first_at_most(tails$upper, prob * (1 + fuzz))
     ifelse(near_one, pmin(shown, first_at_least(tails$lower, complement * (1 - fuzz))), fuzzy)
   }
@@ -220,22 +221,19 @@ first_at_most <- function(decreasing, target) {
 }
 
 far_log_quantile <- function(law, lp, lower.tail, tails) {
-  fuzz <- 64 * .Machine$double.eps
   trusted <- !(if (lower.tail) tails$far_lower else tails$far_upper)
   if (lower.tail) {
     # the answer lies at or below the first count whose tail is trusted
     edge <- law$first - 2 + which(trusted)[1L]
     if (is.na(edge)) edge <- law$support[2L]
     j <- seq(law$support[1L], edge)
-    log_tail <- far_log_tail(law, j, TRUE)
-    vapply(lp, function(x) j[which(log_tail >= x - fuzz)[1L]] %|% edge, numeric(1))
+    at <- first_at_least(far_log_tail(law, j, TRUE), lp - quantile_fuzz)
+    ifelse(at > length(j), edge, j[at])
   } else {
     edge <- law$first - 2 + max(which(trusted), 0)
     edge <- max(edge, law$support[1L])
     j <- seq(edge, law$support[2L] - 1)
-    log_tail <- far_log_tail(law, j, FALSE)
-    vapply(lp, function(x) j[which(log_tail <= x + fuzz)[1L]] %|% law$support[2L], numeric(1))
+    at <- first_at_most(far_log_tail(law, j, FALSE), lp + quantile_fuzz)
+    ifelse(at > length(j), law$support[2L], j[at])
   }
 }
-
-`%|%` <- function(x, otherwise) if (is.na(x)) otherwise else x
