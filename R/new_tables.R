@@ -3,19 +3,22 @@
 
 dnew_tables <- function(j, m, n, k, alpha = 0, theta = 1, log = FALSE) {
   log <- check_flag(log, "log")
-  law_density(j, "j", new_law_family(m, n, k, alpha, theta), log)
+  family <- new_law_family(m, n, k, alpha, theta)
+  law_density(j, "j", family, log)
 }
 
 pnew_tables <- function(q, m, n, k, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  law_distribution(q, "q", new_law_family(m, n, k, alpha, theta), lower.tail, log.p)
+  family <- new_law_family(m, n, k, alpha, theta)
+  law_distribution(q, "q", family, lower.tail, log.p)
 }
 
 qnew_tables <- function(p, m, n, k, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  law_quantile(p, "p", new_law_family(m, n, k, alpha, theta), lower.tail, log.p)
+  family <- new_law_family(m, n, k, alpha, theta)
+  law_quantile(p, "p", family, lower.tail, log.p)
 }
 
 rnew_tables <- function(nsim, m, n, k, alpha = 0, theta = 1) {

@@ -3,19 +3,22 @@
 
 dtables <- function(k, n, alpha = 0, theta = 1, log = FALSE) {
   log <- check_flag(log, "log")
-  law_density(k, "k", count_law_family(n, alpha, theta), log)
+  family <- count_law_family(n, alpha, theta)
+  law_density(k, "k", family, log)
 }
 
 ptables <- function(q, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  law_distribution(q, "q", count_law_family(n, alpha, theta), lower.tail, log.p)
+  family <- count_law_family(n, alpha, theta)
+  law_distribution(q, "q", family, lower.tail, log.p)
 }
 
 qtables <- function(p, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
   lower.tail <- check_flag(lower.tail, "lower.tail")
   log.p <- check_flag(log.p, "log.p")
-  law_quantile(p, "p", count_law_family(n, alpha, theta), lower.tail, log.p)
+  family <- count_law_family(n, alpha, theta)
+  law_quantile(p, "p", family, lower.tail, log.p)
 }
 
 # A law of table counts, for the d, p and q functions below: its parameters
