@@ -25,10 +25,11 @@ rcontinue <- function(m, x, alpha = 0, theta = 1) {
   log_gamma <- log(rgamma(k, weight + 1)) + log(runif(k)) / weight
   joining <- as.vector(rmultinom(1L, m - newcomers, exp(log_gamma - max(log_gamma))))
   # The newcomers seat among themselves as a fresh restaurant whose
-  # concentration is theta + k alpha, and all arrive in a random order.
+  # concentration is the opening weight theta + k alpha, and all arrive in
+  # a random order.
   table <- integer(m)
   new_at <- sort(sample.int(m, newcomers))
-  table[new_at] <- k + rgcrp(newcomers, alpha, theta + k * alpha)
+  table[new_at] <- k + rgcrp(newcomers, alpha, opening)
   old_at <- setdiff(seq_len(m), new_at)
   joined <- rep.int(seq_len(k), joining)
   table[old_at] <- joined[sample.int(length(joined))]
