@@ -78,11 +78,7 @@ table_sizes <- function(x, call = sys.call(-1L)) {
 # other vector is one partition.
 partition_sizes <- function(x, partitions = "columns", call = sys.call(-1L)) {
   partitions <- if (is.matrix(x)) {
-    if (partitions == "rows") {
-      split_matrix(x, 1L)
-    } else {
-      split_matrix(x, 2L)
-    }
+    split_matrix(x, if (partitions == "rows") 1L else 2L)
   } else if (is.list(x)) {
     x
   } else {
