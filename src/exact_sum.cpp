@@ -1,31 +1,7 @@
 /* The scan's answer for any target, without walking every table.
  *
- * Why the running sum is affine in the counts within a binade.  Let c lie
- * in [2^e, 2^(e+1)), where the doubles are the multiples of g = 2^(e-52),
- * so c is one of them.  A table of m customers adds w = fl(m - alpha).
- *
- *  1. The weight.  For m >= 2, m - alpha lies in the binade f = floor(log2
- *     (m - 1)), for m = 1 in that of 1 - alpha (f = -1 when alpha < 1/2).
- *     Its grid 2^(f-52) divides m an even number of times, so rounding
- *     m - alpha to it is rounding -alpha shifted by m, ties included:
- *     w = m - alpha_f with alpha_f = alpha rounded to that grid.
- *  2. The sum.  While the result stays in the binade (or lands on 2^(e+1))
- *     it is rounded to g, and c and m are multiples of g, m of 2g (e <= 31),
- *     so fl(c + w) = c + m - a with a = alpha_f rounded to g, unless
- *     alpha_f is an odd multiple of g/2 (a tie).  A tie goes to the even
- *     multiple of g.  If every table's alpha_f is a tie, which happens
- *     exactly when alpha itself is one (its lowest bit is g/2, so alpha_f =
- *     alpha for every f < e), then from an even c/g each step adds
- *     m - a with a = alpha rounded to g, ties to even (an even multiple of
- *     g), and c/g stays even.
- *  3. So with a_e = alpha rounded to g (ties to even), a table whose class
- *     f gives the same rounding and the same kind of tie as alpha itself
- *     adds exactly m - a_e.  Class f covers m in (2^f, 2^(f+1)], so when
- *     the singletons' class and classes 0 .. F - 1 all pass, every table of
- *     at most 2^F customers passes: that is the threshold on m, and it
- *     depends only on alpha and e.
- *
- * From a table x where the sum is c(x) in binade e, then,
+ * Within a binade the running sum is affine in the counts (binade.h):
+ * from a table x where the sum is c(x) in binade e,
  *
  *     c(p) = c(x) + (S(p) - S(x)) - (p - x) a_e
  *
@@ -40,62 +16,14 @@
  * table at a time. */
 
 #include "exact_sum.h"
+#include "binade.h"
 #include <cmath>
 
 namespace dovix {
 
 namespace {
 
-double round_to_grid(double x, int exponent)  /* ties to even */
-{
-    return std::ldexp(std::nearbyint(std::ldexp(x, -exponent)), exponent);
-}
-
-bool on_midpoint(double x, int exponent)
-{
-    const double scaled = std::ldexp(x, -exponent);
-    return scaled - std::floor(scaled) == 0.5;
-}
-
 const unsigned long long kUnit53 = 1ULL << 53;
-
-/* The affine rule within one binade, in units of its grid g. */
-struct Binade {
-    int shift;                      /* 52 - e: a double x in units of g is x 2^shift */
-    unsigned long long per_table;   /* (1 - a_e) / g, unless it is beyond 2^54 */
-    bool per_table_huge;
-    long long largest_table;        /* tables up to this size follow the rule */
-    bool ties;                      /* every step is a tie, so c / g must be even */
-};
-
-/* Whether a table of class f adds exactly m - a in the binade of grid
- * 2^grid: its alpha_f rounds to the same a and is a tie exactly when alpha
- * is. */
-bool class_follows(double alpha, int f, int grid, double a, bool ties)
-{
-    const double alpha_f = round_to_grid(alpha, f - 52);
-    return round_to_grid(alpha_f, grid) == a && on_midpoint(alpha_f, grid) == ties;
-}
-
-bool describe_binade(double alpha, int e, Binade *binade)
-{
-    const int grid = e - 52;
-    const double a = round_to_grid(alpha, grid);
-    const bool ties = on_midpoint(alpha, grid);
-    const int singles = alpha >= 0.5 ? std::ilogb(1.0 - alpha) : -1;  /* 1 - alpha exact */
-    if (!class_follows(alpha, singles, grid, a, ties))
-        return false;
-    int f = 0;
-    while (f < e && class_follows(alpha, f, grid, a, ties))
-        ++f;
-    binade->shift = 52 - e;
-    binade->largest_table = 1LL << f;
-    binade->ties = ties;
-    const double per_table = std::ldexp(1.0 - a, binade->shift);  /* 1 - a is exact */
-    binade->per_table_huge = per_table >= 0x1p54;
-    binade->per_table = binade->per_table_huge ? 0 : static_cast<unsigned long long>(per_table);
-    return true;
-}
 
 /* count 2^shift, for a count known to make less than 2^54: a count of 0
  * may come with any shift, which must not reach the shift operator. */
