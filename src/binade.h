@@ -28,9 +28,9 @@
  *     at most 2^F customers passes: that is the threshold on m, and it
  *     depends only on alpha and e.
  *
- * A table that starts and ends the step within the binade holds fewer than
- * 2^(e+1) customers, so when the threshold is 2^e and alpha is no tie on g
- * (class e rounds alpha to g itself) every such step adds m - a_e. */
+ * Class e itself rounds alpha to g directly, so when alpha is no tie on g
+ * the threshold of 2^e found below is in truth 2^(e+1): no table of a step
+ * that ends in the binade is bigger. */
 
 #include <cfloat>
 
@@ -49,12 +49,6 @@ struct Binade {
 /* Describes binade e (e <= 31) for alpha in (0, 1); false when the
  * singletons' class itself breaks the rule. */
 bool describe_binade(double alpha, int e, Binade *binade);
-
-/* Every step that starts and ends in binade e adds exactly m - a_e. */
-static inline bool every_step_affine(const Binade &binade, int e)
-{
-    return !binade.ties && binade.largest_table == 1LL << e;
-}
 
 }  // namespace dovix
 

@@ -37,14 +37,14 @@
  *    ((1 + 2^-21) p + 3) u S(p), and a little more for the rounding of the
  *    slack itself, is enough; the one used below, (1 + 2^-20)(p + 3) u S(p),
  *    exceeds it by more than p 2^-21 u S(p), far more than those last
- *    roundings.  Every customer whose target falls inside a bracket costs
- *    an exact evaluation of the sum, so the slack is kept this tight.  The
- *    search's answer is taken only when these brackets prove
- *    c(p-1) < t <= c(p) (or c(K) < t for a new table); when t falls inside
- *    a bracket the customer is taken back out of the tree and seated where
- *    exact_scan() (exact_sum.cpp) finds the scan would seat it.  Summed
- *    over the tables, the brackets cover a share of about (K + 3)^2 2^-53
- *    of the targets: 1e-5 at K = 300000.
+ *    roundings.  The search's answer is taken only when brackets prove
+ *    c(p-1) < t <= c(p) (or c(K) < t for a new table).  Summed over the
+ *    tables, these cover a share of about (K + 3)^2 2^-53 of the targets:
+ *    1e-5 at K = 300000, but a quarter at K = 5e7.  A target inside one is
+ *    put to the narrower brackets of a rounding map (rounding_map.h), and
+ *    only when it falls inside those too is the customer taken back out of
+ *    the tree and seated where exact_scan() (exact_sum.cpp) finds the scan
+ *    would seat it.
  *
  * NaN parameters make every comparison false in the scan; every test here
  * is written so that NaN also means "not reached". */
@@ -86,10 +86,11 @@ static inline double estimate(int seated, int tables, double alpha)
     return static_cast<double>(seated) - static_cast<double>(tables) * alpha;
 }
 
-static inline double slack(int seated, int tables)
+/* Doubles, so that a bound can be taken for counts beyond an int. */
+static inline double slack(double seated, double tables)
 {
     const double unit = DBL_EPSILON / 2 * (1.0 + 1.0 / (1 << 20)); /* exact */
-    return (static_cast<double>(tables) + 3.0) * static_cast<double>(seated) * unit;
+    return (tables + 3.0) * seated * unit;
 }
 
 /* c(p) >= target for certain. */
@@ -111,11 +112,6 @@ static inline int count_reaching(double target)
     const int count = static_cast<int>(target);
     return count + (count < target);
 }
-
-/* Moves a guess k, with before = S(k), to the table the brackets prove, or
- * returns -1 when the target lies inside a bracket.  c(16) < t is known
- * exactly. */
-int prove(const CountTree &tree, int k, int before, double alpha, double target);
 
 }  // namespace dovix
 

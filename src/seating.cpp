@@ -6,7 +6,7 @@
 #include "seating.h"
 #include "count_tree.h"
 #include "exact_sum.h"
-#include "rounding.h"
+#include "proof.h"
 #include <R_ext/Random.h>
 #include <R_ext/Utils.h>
 #include <cmath>
@@ -62,8 +62,9 @@ const int kGroup = 8;
 
 enum Place { kNewTable, kHead, kTree, kUnsure };
 
-Place place(const CountTree &tree, int customers, double alpha, double target)
+Place place(const CountTree &tree, const Brackets &brackets, int customers, double target)
 {
+    const double alpha = brackets.alpha;
     /* Most customers in a skewed restaurant sit at the head, so its
      * question comes first. */
     if (alpha == 0.0) {
@@ -76,8 +77,12 @@ Place place(const CountTree &tree, int customers, double alpha, double target)
         return kHead;
     if (surely_short(customers, tree.tables, alpha, target))
         return kNewTable;
-    if (!surely_reached(customers, tree.tables, alpha, target))
-        return kUnsure;
+    if (!surely_reached(customers, tree.tables, alpha, target)) {
+        if (proven_short(brackets, customers, tree.tables, target))
+            return kNewTable;
+        if (!proven_reached(brackets, customers, tree.tables, target))
+            return kUnsure;
+    }
     if (surely_short(head_count, kFan, alpha, target))
         return kTree;
     /* Inside the head's rounding bracket: its own scan decides. */
@@ -158,13 +163,13 @@ void step_down_top(const CountTree &tree, double alpha, Walker *walker, int walk
 /* The walker's table, reached and seated, is the scan's: c(16) < t is known
  * exactly, and the table's own count leaves out the seat just made.  Read
  * when the later walkers have not reached the leaves yet. */
-bool proven(const CountTree &tree, const Walker &walker, double alpha)
+bool proven(const CountTree &tree, const Walker &walker, const Brackets &brackets)
 {
     const int k = walker.block;
     const int at = occupancy_at(tree.level[0], k) - 1;
     return k >= kFan &&
-           (k == kFan || surely_short(walker.seated, k, alpha, walker.target)) &&
-           surely_reached(walker.seated + at, k + 1, alpha, walker.target);
+           (k == kFan || proven_short(brackets, walker.seated, k, walker.target)) &&
+           proven_reached(brackets, walker.seated + at, k + 1, walker.target);
 }
 
 struct HeadSeats {
@@ -185,7 +190,8 @@ void shift_later_heads(CountTree &tree, const HeadSeats &heads, int member, int 
 /* A walker whose descent gave no proof: its path is taken back and it is
  * seated where the brackets walk it, or where the full scan stops.  The
  * scan must not count the head's later customers, so they step out. */
-int settle(CountTree &tree, const Walker &walker, double alpha, const HeadSeats &heads)
+int settle(CountTree &tree, const Walker &walker, const Brackets &brackets,
+           const HeadSeats &heads)
 {
     take_back(tree, walker.block, 0);
     int k = walker.block;
@@ -196,10 +202,18 @@ int settle(CountTree &tree, const Walker &walker, double alpha, const HeadSeats 
         k = kFan;
         before = walker.head;
     }
-    k = prove(tree, k, before, alpha, walker.target);
+    const int guess = k;
+    k = prove(tree, brackets, guess, before, walker.target);
     if (k < 0) {
+        /* The tree now holds exactly the customers before this one, which a
+         * map must be taken from, as the exact scan must read. */
         shift_later_heads(tree, heads, walker.member, -1);
-        k = exact_scan(tree, alpha, walker.target);
+        if (map_stale(*brackets.map)) {
+            refresh_map(*brackets.map, tree, brackets.alpha);
+            k = prove(tree, brackets, guess, before, walker.target);
+        }
+        if (k < 0)
+            k = exact_scan(tree, brackets.alpha, walker.target);
         shift_later_heads(tree, heads, walker.member, 1);
     }
     add_along_path(tree, k, 1);
@@ -220,9 +234,10 @@ void descend_together(CountTree &tree, double alpha, Walker *walker, int walking
 /* Takes the waiting walkers down together and writes their labels.  When a
  * walker's proof fails, the walkers after it have seen its guessed seat on
  * the upper levels: they step back out and go down one at a time. */
-void walk_down(CountTree &tree, double alpha, Walker *walker, int walking,
+void walk_down(CountTree &tree, const Brackets &brackets, Walker *walker, int walking,
                const HeadSeats &heads, int *label)
 {
+    const double alpha = brackets.alpha;
     if (alpha == 0.0) {
         descend_together<false>(tree, alpha, walker, walking);
         for (int w = 0; w < walking; ++w) {
@@ -234,18 +249,18 @@ void walk_down(CountTree &tree, double alpha, Walker *walker, int walking,
     descend_together<true>(tree, alpha, walker, walking);
     for (int w = 0; w < walking; ++w) {
         step_down<true>(tree, 0, alpha, walker[w]);
-        if (!proven(tree, walker[w], alpha)) {
+        if (!proven(tree, walker[w], brackets)) {
             for (int later = w + 1; later < walking; ++later)
                 take_back(tree, walker[later].block << kFanBits, 1);
-            label[walker[w].member] = settle(tree, walker[w], alpha, heads) + 1;
+            label[walker[w].member] = settle(tree, walker[w], brackets, heads) + 1;
             for (int later = w + 1; later < walking; ++later) {
                 Walker &alone = walker[later];
                 alone.block = 0;
                 alone.seated = alone.head;
                 for (int d = tree.depth; d >= 0; --d)
                     step_down<true>(tree, d, alpha, alone);
-                const int k = proven(tree, alone, alpha) ? alone.block
-                                                         : settle(tree, alone, alpha, heads);
+                const int k = proven(tree, alone, brackets) ? alone.block
+                                                            : settle(tree, alone, brackets, heads);
                 label[alone.member] = k + 1;
             }
             return;
@@ -255,9 +270,11 @@ void walk_down(CountTree &tree, double alpha, Walker *walker, int walking,
 }
 
 /* Seats customers first .. first + count - 1, whose targets are given. */
-void seat_group(CountTree &tree, int first, double alpha, const double *target,
-                int count, int *label)
+void seat_group(CountTree &tree, RoundingMap &map, int first, double alpha,
+                const double *target, int count, int *label)
 {
+    prepare_map(map, first, kGroup);
+    const Brackets brackets{&map, alpha};
     Walker walker[kGroup];
     int walking = 0;
     HeadSeats heads;
@@ -265,7 +282,7 @@ void seat_group(CountTree &tree, int first, double alpha, const double *target,
     for (int j = 0; j < count; ++j) {
         const double t = target[j];
         int k;
-        switch (place(tree, first + j, alpha, t)) {
+        switch (place(tree, brackets, first + j, t)) {
         case kNewTable:
             k = tree.tables;
             open_table(tree);
@@ -279,7 +296,7 @@ void seat_group(CountTree &tree, int first, double alpha, const double *target,
             break;
         case kUnsure:
             /* The exact scan needs every earlier seat in place. */
-            walk_down(tree, alpha, walker, walking, heads, label);
+            walk_down(tree, brackets, walker, walking, heads, label);
             walking = 0;
             k = exact_scan(tree, alpha, t);
             seat(tree, k);
@@ -293,7 +310,7 @@ void seat_group(CountTree &tree, int first, double alpha, const double *target,
         label[j] = k + 1;
     }
     if (walking > 0)
-        walk_down(tree, alpha, walker, walking, heads, label);
+        walk_down(tree, brackets, walker, walking, heads, label);
 }
 /* A long draw must answer Ctrl-C, so every 2^20 customers R is asked
  * whether the user interrupted.  If so, R_CheckUserInterrupt() leaves by a
@@ -353,6 +370,8 @@ void seat_customers(int n, double alpha, double theta,
     if (i == n)
         return;
     plant_tree(tree);
+    RoundingMap map;
+    clear_map(map, alpha);
     int until_poll = (1 << kPollShift) / kGroup;
     for (; i < n; i += kGroup) {
         if (--until_poll == 0) {
@@ -363,6 +382,6 @@ void seat_customers(int n, double alpha, double theta,
         double target[kGroup];
         for (int j = 0; j < count; ++j)
             target[j] = unif_rand() * (static_cast<double>(i + j) + theta);
-        seat_group(tree, i, alpha, target, count, label + i);
+        seat_group(tree, map, i, alpha, target, count, label + i);
     }
 }

@@ -5,12 +5,15 @@
 # working tree is faster). Pin it to one CPU with taskset to compare like
 # with like; a single timing proves nothing on a shared machine.
 #
-#   Rscript tools/ab.R REV [pairs] [n]
+#   Rscript tools/ab.R REV [pairs] [n] [alpha theta]
+#
+# With alpha and theta, only that regime is timed: at a hundred million
+# customers the seven regimes would take an hour.
 args <- commandArgs(trailingOnly = TRUE)
-if (length(args) < 1L) stop("usage: Rscript tools/ab.R REV [pairs] [n]")
+if (length(args) < 1L) stop("usage: Rscript tools/ab.R REV [pairs] [n] [alpha theta]")
 revision <- args[[1L]]
 pairs <- if (length(args) >= 2L) as.integer(args[[2L]]) else 20L
-n <- if (length(args) >= 3L) as.integer(args[[3L]]) else 1000000L
+n <- if (length(args) >= 3L) as.integer(as.numeric(args[[3L]])) else 1000000L
 if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
 
 build <- function(name, fill) {
@@ -49,6 +52,8 @@ seconds <- function(dll, seed, alpha, theta) {
 
 regimes <- data.frame(alpha = c(0, 0, 0, 0.5, 0.75, 0.9, 0.5),
                       theta = c(1, 1e3, 1e5, 1, 1, 1, 1e3))
+if (length(args) >= 5L)
+  regimes <- data.frame(alpha = as.numeric(args[[4L]]), theta = as.numeric(args[[5L]]))
 cat(sprintf("n = %d, %d pairs, %s against the working tree\n", n, pairs, revision))
 for (r in seq_len(nrow(regimes))) {
   alpha <- regimes$alpha[r]

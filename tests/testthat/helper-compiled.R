@@ -65,10 +65,12 @@ expect_scan_draw <- function(seed, n, alpha, theta, draw = rgcrp(n, alpha, theta
 }
 
 # Uniforms aimed at the scan's running sums at table boundaries, for `count`
-# customers after the partition `prefix`, and the labels the scan gives them.
-boundary_uniforms <- function(prefix, alpha, theta, count, seed) {
+# customers after the partition `prefix`, and the labels the scan gives them;
+# with `spread`, aims that miss the sums by up to 2^spread grid steps, at
+# any table or among the `newest`.
+boundary_uniforms <- function(prefix, alpha, theta, count, seed, spread = 0L, newest = 0L) {
   out <- .Call(getNativeSymbolInfo("boundary_uniforms", compiled_reference()),
                as.integer(prefix), as.double(alpha), as.double(theta),
-               as.integer(count), as.integer(seed))
+               as.integer(count), as.integer(seed), as.integer(spread), as.integer(newest))
   list(u = out[[1]], labels = out[[2]])
 }

@@ -88,3 +88,57 @@ test_that("targets where the rounding error is largest are seated as the scan se
     }
   }
 })
+
+# Aims that miss the running sum by 2^0 .. 2^24 grid steps, at tables all
+# over restaurants of 10^5 to 10^6 tables: most fall inside the worst-case
+# bound on its rounding, so the bound that follows the rounding binade by
+# binade must place them. Besides common discounts: 1/3 and 0.1, whose
+# binades alternate between a positive and a negative rounding; 0.9 and
+# 0.123456789, where a big table's weight breaks the rule of a binade;
+# 0.5 + 2^-37, where the zones around the powers of two hold many tables;
+# 2^-40, where every step of a binade is a tie.
+# Seating the customers since the bounds were last worked out, or halving
+# the bound on the tables near a power of two, seats some of these
+# customers one table off; so does ignoring the known rounding.
+test_that("targets near the running sum are seated as the scan seats them", {
+  cases <- data.frame(
+    alpha = c(0.9, 0.99, 1 / 3, 0.1, 0.123456789, 0.5 + 2^-37, 2^-40, 0.95),
+    theta = c(1, 1, 3e4, 3e4, 3e4, 1e4, 1e5, 1),
+    n = c(1e6, 1e6, 3e5, 3e5, 3e5, 3e5, 4e5, 1e6)
+  )
+  for (r in seq_len(nrow(cases))) {
+    with(cases[r, ], {
+      set.seed(r)
+      prefix_u <- runif(n - 1)
+      set.seed(r)
+      prefix <- rgcrp(n, alpha, theta)
+      aimed <- boundary_uniforms(prefix, alpha, theta, 400, r, spread = 24)
+      fed <- with_fed_uniforms(c(prefix_u, aimed$u), rgcrp(n + 400, alpha, theta))
+      info <- sprintf("alpha = %.17g, theta = %g, tables = %d", alpha, theta, max(prefix))
+      expect_identical(fed$value[-seq_len(n)], aimed$labels, info = info)
+    })
+  }
+})
+
+# Tables opened after the bounds were worked out are bounded one by one. A
+# customer aimed at a running sum has them worked out, three thousand more
+# open a table each, and the last customers aim near the sums at those new
+# tables. With alpha = 0.1 and about 1.5 million customers, each new table
+# adds 0.4 grid steps of rounding, all the same way: leaving them out of
+# the bound seats some of these customers one table off.
+test_that("targets at tables opened since the bounds were worked out are seated as the scan seats them", {
+  alpha <- 0.1
+  theta <- 1000
+  n <- 1.5e6
+  set.seed(7)
+  prefix_u <- runif(n - 1)
+  set.seed(7)
+  prefix <- rgcrp(n, alpha, theta)
+  first <- boundary_uniforms(prefix, alpha, theta, 1, 7, newest = max(prefix) - 16)
+  later_u <- c(prefix_u, first$u, rep(1 - 2^-32, 3000))
+  later <- with_fed_uniforms(later_u, rgcrp(n + 3001, alpha, theta))$value
+  expect_identical(max(later), max(prefix) + 3000L + (first$labels > max(prefix)))
+  aimed <- boundary_uniforms(later, alpha, theta, 300, 7, spread = 24, newest = 2500)
+  fed <- with_fed_uniforms(c(later_u, aimed$u), rgcrp(length(later) + 300, alpha, theta))
+  expect_identical(fed$value[-seq_along(later)], aimed$labels)
+})

@@ -72,13 +72,18 @@ double *user_unif_rand(void)
  * scan's running sum at a table boundary, or one step to either side of
  * it, where no bound on the rounding can tell the tables apart; with the
  * labels the scan gives them.  Tables are picked by a fixed generator,
- * most of them early in the list, where the sum crosses its binades. */
-SEXP boundary_uniforms(SEXP prefix, SEXP alpha_, SEXP theta_, SEXP count_, SEXP seed_)
+ * most of them early in the list, where the sum crosses its binades.
+ * With spread > 0 the aims miss the sum by 2^j grid steps, j = 0 .. spread,
+ * at tables picked evenly, or among the `newest` tables when that is > 0:
+ * targets that only a sharp enough bound places. */
+SEXP boundary_uniforms(SEXP prefix, SEXP alpha_, SEXP theta_, SEXP count_, SEXP seed_,
+                       SEXP spread_, SEXP newest_)
 {
     const R_xlen_t seated = Rf_xlength(prefix);
     const double alpha = REAL(alpha_)[0], theta = REAL(theta_)[0];
     const int count = INTEGER(count_)[0];
     unsigned long long state = (unsigned long long) INTEGER(seed_)[0];
+    const int spread = INTEGER(spread_)[0], newest = INTEGER(newest_)[0];
     int *occupancy = (int *) R_alloc(seated + count, sizeof(int));
     int tables = 0;
     for (R_xlen_t i = 0; i < seated; ++i) {
@@ -92,12 +97,17 @@ SEXP boundary_uniforms(SEXP prefix, SEXP alpha_, SEXP theta_, SEXP count_, SEXP 
     for (int j = 0; j < count; ++j) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         const double v = (double) (state >> 11) * 0x1p-53;
-        const int p = (int) (tables * v * v * v);
+        const int p = newest > 0 ? tables - 1 - (int) (newest * v)
+                                 : (int) (tables * (spread > 0 ? v : v * v * v));
         const int side = (int) ((state >> 3) % 3) - 1;
         double sum = 0.0;
         for (int k = 0; k <= p; ++k)
             sum += (double) occupancy[k] - alpha;
-        const double aim = side == 0 ? sum : nextafter(sum, side * HUGE_VAL);
+        double aim = side == 0 ? sum : nextafter(sum, side * HUGE_VAL);
+        if (spread > 0 && side != 0) {
+            const int j = (int) ((state >> 7) % (unsigned long long) (spread + 1));
+            aim = sum + ldexp(aim - sum, j);  /* one step, 2^j times */
+        }
         const double scale = (double) (seated + j) + theta;
         double uniform = aim / scale;
         if (uniform >= 1.0)
