@@ -130,7 +130,9 @@ inline int choose_child(const CountTree &tree, int d, double alpha, const Walker
 /* One level of a descent, seating the walker in the child it picks.  The
  * entry before that child is read before the node is written: a narrow
  * load from a line just written by vector stores waits for them to leave
- * the store buffer. */
+ * the store buffer.  The child's node is asked for at once: once the
+ * levels outgrow the caches, it arrives while the rest of the group takes
+ * its step. */
 template <bool discounted>
 inline void step_down(const CountTree &tree, int d, double alpha, Walker &walker)
 {
@@ -140,6 +142,8 @@ inline void step_down(const CountTree &tree, int d, double alpha, Walker &walker
     walker.seated += before_child(node, b);
     store_node(node, counts);
     walker.block = (walker.block << kFanBits) + b;
+    if (d > 0)
+        __builtin_prefetch(tree.level[d - 1] + (walker.block << kFanBits), 1);
 }
 
 /* Every walker passes the top node, so it stays in registers while the
@@ -156,6 +160,7 @@ void step_down_top(const CountTree &tree, double alpha, Walker *walker, int walk
         const int b = choose_child<discounted>(tree, tree.depth, alpha, walker[w], counts);
         walker[w].seated += before_child(before, b);
         walker[w].block = b;
+        __builtin_prefetch(tree.level[tree.depth - 1] + (b << kFanBits), 1);
     }
     store_node(node, counts);
 }
