@@ -8,10 +8,10 @@
 # starts after a full garbage collection, so neither side pays for the
 # other's garbage.
 #
-# A second table takes the draws to ten, thirty and a hundred million
-# customers and millions of tables, three repetitions each, with the time
-# per customer, so that a cost that grows with the tables shows at a
-# glance.
+# A second table takes the draws to ten, thirty, a hundred and three
+# hundred million customers and up to 57 million tables, three repetitions
+# each, with the time per customer, so that a cost that grows with the
+# tables shows at a glance. The last row needs about 5 GB of memory.
 #
 # A third table covers restaurants that stay small, where the plain
 # table-by-table scan is hard to beat: it times the draw against that scan
@@ -28,9 +28,9 @@ regimes <- data.frame(
   theta = c(1, 1e3, 1e5, 1, 1, 1, 1e3)
 )
 scale_regimes <- data.frame(
-  n = c(1e7, 1e7, 1e7, 1e7, 1e7, 3e7, 1e8, 1e8, 1e8),
-  alpha = c(0.9, 0.95, 0.99, 0.5, 0, 0.9, 0.9, 0.5, 0),
-  theta = c(1, 1, 1, 1e4, 1e6, 1, 1, 1e4, 1e6)
+  n = c(1e7, 1e7, 1e7, 1e7, 1e7, 3e7, 1e8, 1e8, 1e8, 3e8),
+  alpha = c(0.9, 0.95, 0.99, 0.5, 0, 0.9, 0.9, 0.5, 0, 0.9),
+  theta = c(1, 1, 1, 1e4, 1e6, 1, 1, 1e4, 1e6, 1)
 )
 small_regimes <- data.frame(
   alpha = c(0, 0, 0, 0.3, 0.5),
