@@ -49,7 +49,7 @@ inline int seat_in_head(CountTree &tree, double alpha, double target)
     return k;
 }
 
-/* Customers are seated in groups of 16 whose descents take the levels in
+/* Customers are seated in groups of 32 whose descents take the levels in
  * turn, the whole group one level at a time, so that their memory reads
  * overlap instead of waiting on each other.  Taking the customers in order
  * at every level keeps each one's view of the counts sequential: at any
@@ -58,7 +58,7 @@ inline int seat_in_head(CountTree &tree, double alpha, double target)
  * neither touches a count a descent reads, since a descent starts below the
  * head with the head's count at its own turn, and its target lies before
  * any table opened after it. */
-const int kGroup = 16;
+const int kGroup = 32;
 
 enum Place { kNewTable, kHead, kTree, kUnsure };
 
