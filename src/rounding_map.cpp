@@ -140,16 +140,17 @@ void clear_map(RoundingMap &map, double alpha)
  * the bound of rounding.h on |c - E| at the largest S and p the span
  * allows, and W = kMapSpan + D + 2 u S + 1.  So the steps of tables
  * hi_e + 1 .. lo_(e+1) - 1 start and end in binade e. */
-void refresh_map(RoundingMap &map, const CountTree &tree, double alpha)
+void refresh_map(RoundingMap &map, const CountTree &tree, double alpha, int customers)
 {
-    const long long customers = customers_through(tree, tree.tables - 1);
-    map.taken_at = static_cast<int>(customers);
+    /* Those in the tree, the later openers included, bound S from above. */
+    const double seated = static_cast<double>(customers_through(tree, tree.tables - 1));
+    map.taken_at = customers;
     map.usable = true;
     map.tables = tree.tables;
     map.stretches = 0;
-    const double most = static_cast<double>(customers) + kMapSpan;
+    const double most = seated + kMapSpan;
     const double drift = slack(most, static_cast<double>(tree.tables) + kMapSpan) + 2 * kUnit * most;
-    const double margin = kMapSpan + drift + 2 * kUnit * static_cast<double>(customers) + 1.0;
+    const double margin = kMapSpan + drift + 2 * kUnit * seated + 1.0;
     MapBuilder build{map, tree, alpha, margin, 0.0, 0.0, 0.0};
 
     /* Below 2^e the zones of successive powers of two would overlap. */

@@ -68,9 +68,11 @@ struct RoundingMap {
 
 void clear_map(RoundingMap &map, double alpha);
 
-/* Takes the map from the tree, which must hold every customer seated so
- * far and no other; it is then usable until the next prepare_map(). */
-void refresh_map(RoundingMap &map, const CountTree &tree, double alpha);
+/* Takes the map from the tree when `customers` customers have been
+ * seated.  The tree must hold them all; it may also hold customers after
+ * them who opened tables, which stay past every table their turns can
+ * reach.  The map is then usable until the next prepare_map(). */
+void refresh_map(RoundingMap &map, const CountTree &tree, double alpha, int customers);
 
 /* Called before customers first .. first + group - 1 are seated. */
 static inline void prepare_map(RoundingMap &map, int first, int group)

@@ -100,6 +100,7 @@ struct Walker {
     int seated; /* customers before the first table under the current node */
     int block;  /* the current node's place at its level */
     int member; /* the customer's place in its group */
+    int before; /* customers before this one in the draw */
 };
 
 /* Takes a walker's seat back from levels from_level .. depth of its path
@@ -210,11 +211,12 @@ int settle(CountTree &tree, const Walker &walker, const Brackets &brackets,
     const int guess = k;
     k = prove(tree, brackets, guess, before, walker.target);
     if (k < 0) {
-        /* The tree now holds exactly the customers before this one, which a
-         * map must be taken from, as the exact scan must read. */
+        /* The tree now holds the customers before this one, as the exact
+         * scan must read, and the group's later customers who opened
+         * tables, past any table the scan reaches. */
         shift_later_heads(tree, heads, walker.member, -1);
         if (map_stale(*brackets.map)) {
-            refresh_map(*brackets.map, tree, brackets.alpha);
+            refresh_map(*brackets.map, tree, brackets.alpha, walker.before);
             k = prove(tree, brackets, guess, before, walker.target);
         }
         if (k < 0)
@@ -308,7 +310,7 @@ void seat_group(CountTree &tree, RoundingMap &map, int first, double alpha,
             break;
         default: {
             const int head = tree.head_count;
-            walker[walking++] = Walker{t, count_reaching(t), head, head, 0, j};
+            walker[walking++] = Walker{t, count_reaching(t), head, head, 0, j, first + j};
             continue;
         }
         }
