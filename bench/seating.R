@@ -9,7 +9,7 @@
 # other's garbage.
 #
 # A second table takes the draws to ten, thirty, a hundred and three
-# hundred million customers and up to 57 million tables, three repetitions
+# hundred million customers and up to 51 million tables, three repetitions
 # each, with the time per customer, so that a cost that grows with the
 # tables shows at a glance. The last row needs about 5 GB of memory.
 #
