@@ -48,6 +48,35 @@ void clear_started_nodes(CountTree &tree, int k);
 /* S(p), the customers at tables 0 .. p. */
 long long customers_through(const CountTree &tree, int p);
 
+/* The first table q > from at which reached(S(q), q) holds, or `tables`
+ * if there is none.  Once it holds it must hold for every later table, so
+ * the tree can be descended.  from >= 15: the head is never searched, as
+ * the levels above the leaves leave it out. */
+template <class Reached>
+int first_table_where(const CountTree &tree, int from, Reached reached)
+{
+    int block = 0;
+    long long seated = tree.head_count;
+    for (int d = tree.depth; d >= 0; --d) {
+        const int *node = tree.level[d] + (block << kFanBits);
+        int b = 0;
+        for (; b < kFan; ++b) {
+            long long last = ((static_cast<long long>(block << kFanBits) + b + 1) << (kFanBits * d)) - 1;
+            if (last >= tree.tables)
+                last = tree.tables - 1;
+            if (last <= from)
+                continue;
+            if (reached(seated + node[b], last))
+                break;
+        }
+        if (b == kFan)
+            return tree.tables;
+        seated += before_child(node, b);
+        block = (block << kFanBits) + b;
+    }
+    return block;
+}
+
 /* Customers at table k: the head keeps plain counts, the other leaves
  * running counts. */
 static inline int occupancy_at(const int *leaves, int k)

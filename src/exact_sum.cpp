@@ -53,28 +53,11 @@ bool reaches(const Binade &binade, unsigned long long excess, unsigned long long
 int first_reaching(const CountTree &tree, const Binade &binade, int from, long long before,
                    unsigned long long reach, long long *through)
 {
-    int block = 0;
-    long long seated = tree.head_count;
-    for (int d = tree.depth; d >= 0; --d) {
-        const int *node = tree.level[d] + (block << kFanBits);
-        int b = 0;
-        for (; b < kFan; ++b) {
-            long long last = ((static_cast<long long>(block << kFanBits) + b + 1) << (kFanBits * d)) - 1;
-            if (last >= tree.tables)
-                last = tree.tables - 1;
-            if (last <= from)
-                continue;
-            const long long tables = last - from;
-            *through = seated + node[b];
-            if (reaches(binade, *through - before - tables, tables, reach))
-                break;
-        }
-        if (b == kFan)
-            return tree.tables;
-        seated += before_child(node, b);
-        block = (block << kFanBits) + b;
-    }
-    return block;
+    return first_table_where(tree, from, [&](long long seated, long long last) {
+        *through = seated;
+        const long long tables = last - from;
+        return reaches(binade, seated - before - tables, tables, reach);
+    });
 }
 
 /* The first table in (from, to] with more than `largest` customers, or -1.

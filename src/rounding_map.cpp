@@ -25,26 +25,9 @@ const int kMostExceptionBits = 6;
  * does. */
 int first_estimate_reaching(const CountTree &tree, double alpha, double x)
 {
-    int block = 0;
-    long long seated = tree.head_count;
-    for (int d = tree.depth; d >= 0; --d) {
-        const int *node = tree.level[d] + (block << kFanBits);
-        int b = 0;
-        for (; b < kFan; ++b) {
-            long long last = ((static_cast<long long>(block << kFanBits) + b + 1) << (kFanBits * d)) - 1;
-            if (last >= tree.tables)
-                last = tree.tables - 1;
-            if (last < kFan)
-                continue;  /* the head, which the levels above leave out */
-            if (estimate(static_cast<int>(seated + node[b]), static_cast<int>(last + 1), alpha) >= x)
-                break;
-        }
-        if (b == kFan)
-            return tree.tables;
-        seated += before_child(node, b);
-        block = (block << kFanBits) + b;
-    }
-    return block;
+    return first_table_where(tree, kFan - 1, [&](long long seated, long long last) {
+        return estimate(static_cast<int>(seated), static_cast<int>(last + 1), alpha) >= x;
+    });
 }
 
 double ulp_of(double x)

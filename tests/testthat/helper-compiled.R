@@ -74,3 +74,18 @@ boundary_uniforms <- function(prefix, alpha, theta, count, seed, spread = 0L, ne
                as.integer(count), as.integer(seed), as.integer(spread), as.integer(newest))
   list(u = out[[1]], labels = out[[2]])
 }
+
+# Draws n customers from `seed`, then `count` more aimed at the running sums
+# of that draw (see boundary_uniforms()): they must be seated as the scan
+# seats them, taking every uniform fed.
+expect_aimed_seats <- function(alpha, theta, n, seed, count, spread = 0L) {
+  set.seed(seed)
+  prefix_u <- runif(n - 1)
+  set.seed(seed)
+  prefix <- rgcrp(n, alpha, theta)
+  aimed <- boundary_uniforms(prefix, alpha, theta, count, seed, spread)
+  fed <- with_fed_uniforms(c(prefix_u, aimed$u), rgcrp(n + count, alpha, theta))
+  info <- sprintf("alpha = %.17g, theta = %g, tables = %d", alpha, theta, max(prefix))
+  expect_identical(fed$value[-seq_len(n)], aimed$labels, info = info)
+  expect_identical(fed$left, 0, info = info)
+}

@@ -15,19 +15,8 @@ test_that("targets on the running sum of large restaurants are seated as the sca
     theta = c(1, 1, 1, 50, 3000, 1e5, 1, 1, 20, 1e4, 1, 1e4),
     n = c(4e5, 4e5, 2.2e6, 2e5, 1e5, 4e5, 3e4, 2.5e6, 3e5, 1e5, 1e5, 2e5)
   )
-  for (r in seq_len(nrow(cases))) {
-    with(cases[r, ], {
-      set.seed(r)
-      prefix_u <- runif(n - 1)
-      set.seed(r)
-      prefix <- rgcrp(n, alpha, theta)
-      aimed <- boundary_uniforms(prefix, alpha, theta, 150, r)
-      fed <- with_fed_uniforms(c(prefix_u, aimed$u), rgcrp(n + 150, alpha, theta))
-      info <- sprintf("alpha = %.17g, theta = %g, tables = %d", alpha, theta, max(prefix))
-      expect_identical(fed$value[-seq_len(n)], aimed$labels, info = info)
-      expect_identical(fed$left, 0, info = info)
-    })
-  }
+  for (r in seq_len(nrow(cases)))
+    with(cases[r, ], expect_aimed_seats(alpha, theta, n, seed = r, count = 150))
 })
 
 # Draws from the build that scanned every table for such customers, which
@@ -106,18 +95,8 @@ test_that("targets near the running sum are seated as the scan seats them", {
     theta = c(1, 1, 3e4, 3e4, 3e4, 1e4, 1e5, 1),
     n = c(1e6, 1e6, 3e5, 3e5, 3e5, 3e5, 4e5, 1e6)
   )
-  for (r in seq_len(nrow(cases))) {
-    with(cases[r, ], {
-      set.seed(r)
-      prefix_u <- runif(n - 1)
-      set.seed(r)
-      prefix <- rgcrp(n, alpha, theta)
-      aimed <- boundary_uniforms(prefix, alpha, theta, 400, r, spread = 24)
-      fed <- with_fed_uniforms(c(prefix_u, aimed$u), rgcrp(n + 400, alpha, theta))
-      info <- sprintf("alpha = %.17g, theta = %g, tables = %d", alpha, theta, max(prefix))
-      expect_identical(fed$value[-seq_len(n)], aimed$labels, info = info)
-    })
-  }
+  for (r in seq_len(nrow(cases)))
+    with(cases[r, ], expect_aimed_seats(alpha, theta, n, seed = r, count = 400, spread = 24))
 })
 
 # Tables opened after the bounds were worked out are bounded one by one. A
