@@ -4,11 +4,6 @@
 
 #include "count_tree.h"
 #include "seating.h"
-#include <cstdint>
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace dovix {
 
@@ -99,31 +94,8 @@ long long customers_through(const CountTree &tree, int p)
     return seated + node_of(tree, 0, p)[child_of(0, p)];
 }
 
-/* A descent reads one node a level at places all over the levels, and once
- * they span hundreds of megabytes each read would also miss the address
- * cache with small pages.  Where the system takes the hint, the vectors'
- * whole pages inside them are asked to be backed by huge pages. */
-static void prefer_huge_pages(int *start, long long count)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const std::uintptr_t huge = 1 << 21;
-    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    std::uintptr_t from = reinterpret_cast<std::uintptr_t>(start);
-    std::uintptr_t to = from + static_cast<std::uintptr_t>(count) * sizeof(int);
-    from = (from + page - 1) & ~(page - 1);
-    to &= ~(page - 1);
-    if (to > from + huge)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void) start;
-    (void) count;
-#endif
-}
-
 void prepare_tree(CountTree &tree, int n, double alpha, int *occupancy, int *scratch)
 {
-    prefer_huge_pages(occupancy, occupancy_length(n));
-    prefer_huge_pages(scratch, table_index_length(n));
     tree.level[0] = occupancy;
     for (int d = 1; d <= kMaxDepth; ++d) {
         tree.level[d] = scratch;

@@ -6,6 +6,7 @@
 #include "seating.h"
 #include "count_tree.h"
 #include "exact_sum.h"
+#include "pages.h"
 #include "proof.h"
 #include <R_ext/Random.h>
 #include <R_ext/Utils.h>
@@ -369,6 +370,9 @@ void seat_customers(int n, double alpha, double theta,
 {
     using namespace dovix;
     CountTree tree;
+    prefer_huge_pages(label, n);
+    prefer_huge_pages(occupancy, occupancy_length(n));
+    prefer_huge_pages(scratch, table_index_length(n));
     prepare_tree(tree, n, alpha, occupancy, scratch);
     label[0] = 1;
     occupancy[0] = 1;
