@@ -50,6 +50,16 @@ static inline void add_from(int *node, int b, int amount)
 #endif
 }
 
+/* Asks for a node about to be read and written, where the compiler can. */
+static inline void ask_for_node(const int *node)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(node, 1);
+#else
+    (void) node;
+#endif
+}
+
 /* Customers in the children before b: entry b - 1, or none.  Reading an
  * entry either way keeps the branch, which no predictor can learn, out. */
 static inline int before_child(const int *node, int b)

@@ -145,7 +145,7 @@ inline void step_down(const CountTree &tree, int d, double alpha, Walker &walker
     store_node(node, counts);
     walker.block = (walker.block << kFanBits) + b;
     if (d > 0)
-        __builtin_prefetch(tree.level[d - 1] + (walker.block << kFanBits), 1);
+        ask_for_node(tree.level[d - 1] + (walker.block << kFanBits));
 }
 
 /* Every walker passes the top node, so it stays in registers while the
@@ -162,7 +162,7 @@ void step_down_top(const CountTree &tree, double alpha, Walker *walker, int walk
         const int b = choose_child<discounted>(tree, tree.depth, alpha, walker[w], counts);
         walker[w].seated += before_child(before, b);
         walker[w].block = b;
-        __builtin_prefetch(tree.level[tree.depth - 1] + (b << kFanBits), 1);
+        ask_for_node(tree.level[tree.depth - 1] + (b << kFanBits));
     }
     store_node(node, counts);
 }
