@@ -171,7 +171,7 @@ bool map_bracket(const RoundingMap &map, int seated, int tables, double alpha, d
     /* A table opened since the map was taken holds at most kMapSpan
      * customers, and c(q) <= E(q) + |D(q)| <= S (1 + 2^-22). */
     const double unmapped = 0.5 * (ulp_of(s * (1.0 + 0x1p-20)) + ulp_of(kMapSpan));
-    if (p >= kFan && map.stretches > 0) {
+    if (p >= kFan) {  /* a map taken from a planted tree starts a stretch at table 16 */
         int lo = 0, hi = map.stretches - 1;  /* the last stretch starting at or before p */
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
@@ -188,8 +188,6 @@ bool map_bracket(const RoundingMap &map, int seated, int tables, double alpha, d
         size = at.size_before + in_stretch * (std::fabs(at.shift) + at.bound) + at.exceptions;
         if (p >= map.tables)
             bound += (p - map.tables + 1) * unmapped;
-    } else if (p >= kFan) {
-        bound += (p - kFan + 1) * unmapped;
     }
     bound = (bound + 8 * kUnit * s + 256 * kUnit * size) * (1.0 + 0x1p-20);
     const double centre = estimate(seated, tables, alpha) + shift;
