@@ -25,18 +25,23 @@ mean_tables <- function(n, alpha, theta) {
 #   alpha = 0:  theta * sum_{i=seated}^{seated+steps-1} 1 / (theta + i)
 #   alpha > 0:  (theta + tables alpha) / alpha * expm1(L),
 #               L = sum_{i=seated}^{seated+steps-1} log1p(alpha / (theta + i)),
-# forms whose terms are all >= 0, so nothing cancels, down to
-# theta = -alpha and up to theta = Inf (every customer opens a table).
-# Rounding can only take the mean past its bounds by an ulp, which the
-# bounds take back.
+# sums over a run of customers whose terms are all >= 0, so nothing
+# cancels, down to theta = -alpha and up to theta = Inf (every customer
+# opens a table). Rounding can only take the mean past its bounds by an
+# ulp, which the bounds take back.
 mean_openings <- function(steps, seated, tables, alpha, theta) {
   with(recycle_all(list(steps = steps, seated = seated, tables = tables, alpha = alpha,
                         theta = theta)), {
-    sums <- table_opening_sums(steps, alpha, theta + (seated - 1))
-    value <- ifelse(alpha == 0, theta * sums,
-                    opening_weight(tables, alpha, theta) / alpha * expm1(sums))
+    value <- numeric(length(steps))
+    some <- steps > 0 & is.finite(theta)
+    flat <- some & alpha == 0
+    totals <- total_weight(seated, theta)
+    value[flat] <- theta[flat] * run_sum(power_run(1), totals[flat], 1, steps[flat])
+    shifted <- some & alpha != 0
+    sums <- run_sum(shift_run, totals[shifted], 1, steps[shifted], shift = alpha[shifted])
+    value[shifted] <- opening_weight(tables[shifted], alpha[shifted], theta[shifted]) /
+      alpha[shifted] * expm1(sums)
     value <- pmin(pmax(value, 0), steps)
-    value[steps == 0] <- 0
     value[is.infinite(theta)] <- steps[is.infinite(theta)]
     value
   })
@@ -62,78 +67,5 @@ tables_deficit <- function(n, alpha, theta) {
     s2 <- m * (m + 1) * (2 * m + 1) / 6
     value[expanded] <- (1 - a) * (s1 / t - ((1 - a / 2) * s2 + a * s1 / 2) / t^2)
   }
-  value
-}
-
-# sum_{i=1}^{m} f(theta + i), with f(x) = 1 / x when alpha = 0 and
-# log1p(alpha / x) otherwise, elementwise: term by term up to `head` terms,
-# and past them by the difference of the asymptotic series of digamma or
-# lgamma, which from arguments beyond `head` on are accurate to the last
-# bit. The number of terms past the head is passed as it is, since
-# theta + m loses it when theta is large.
-table_opening_sums <- function(m, alpha, theta, head = 64) {
-  out <- numeric(length(m))
-  some <- which(m >= 1 & is.finite(theta))
-  if (length(some) == 0L) return(out)
-  m <- m[some]
-  alpha <- alpha[some]
-  theta <- theta[some]
-  discounted <- alpha != 0
-  sums <- numeric(length(m))
-  for (i in seq_len(min(max(m), head))) {
-    x <- theta + i
-    term <- 1 / x
-    term[discounted] <- log1p(alpha[discounted] / x[discounted])
-    sums <- sums + ifelse(i <= m, term, 0)
-  }
-  from <- theta + (head + 1)
-  beyond <- m - head
-  flat <- which(beyond > 0 & alpha == 0)
-  sums[flat] <- sums[flat] + digamma_difference(from[flat], beyond[flat])
-  shifted <- which(beyond > 0 & alpha != 0)
-  sums[shifted] <- sums[shifted] +
-    lgamma_shift_difference(from[shifted], beyond[shifted], alpha[shifted])
-  out[some] <- sums
-  out
-}
-
-# digamma(from + beyond) - digamma(from) for from >= 64, from
-#   digamma(x) ~ log x - 1 / (2x) - sum_k B_2k / (2k x^2k),
-# each difference of powers written without cancellation.
-digamma_difference <- function(from, beyond) {
-  bernoulli <- c(1 / 6, -1 / 30, 1 / 42, -1 / 30, 5 / 66, -691 / 2730)
-  value <- log1p(beyond / from) + power_difference(from, beyond, 1) / 2
-  for (k in seq_along(bernoulli)) {
-    value <- value + bernoulli[k] / (2 * k) * power_difference(from, beyond, 2 * k)
-  }
-  value
-}
-
-# D(from + beyond) - D(from) with D(x) = lgamma(x + a) - lgamma(x), for
-# from >= 64, from
-#   D(x) ~ a log x + sum_k (-1)^(k+1) (B_{k+1}(a) - B_{k+1}(0)) / (k (k+1) x^k),
-# with Bernoulli polynomials B.
-lgamma_shift_difference <- function(from, beyond, a) {
-  value <- a * log1p(beyond / from)
-  for (k in 1:12) {
-    coefficient <- (-1)^(k + 1) * shifted_bernoulli(k + 1, a) / (k * (k + 1))
-    value <- value - coefficient * power_difference(from, beyond, k)
-  }
-  value
-}
-
-# 1 / from^k - 1 / (from + beyond)^k; for k = 1 as beyond / (from (from +
-# beyond)), which keeps the digits that from + beyond - from loses.
-power_difference <- function(from, beyond, k) {
-  to <- from + beyond
-  if (k == 1) beyond / (from * to) else 1 / from^k - 1 / to^k
-}
-
-# B_j(a) - B_j(0) = sum_{i < j} choose(j, i) B_i a^(j - i), with B_1 = -1/2,
-# by Horner's rule in a.
-shifted_bernoulli <- function(j, a) {
-  numbers <- c(1, -1 / 2, 1 / 6, 0, -1 / 30, 0, 1 / 42, 0, -1 / 30, 0, 5 / 66, 0, -691 / 2730)
-  value <- 0
-  for (i in 0:(j - 1)) value <- (value + choose(j, i) * numbers[i + 1]) * a
   value
 }

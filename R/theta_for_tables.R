@@ -14,21 +14,14 @@ theta_for_tables <- function(n, k, alpha = 0) {
 }
 
 # The expected count grows with theta from 1 at theta = -alpha to n as theta
-# grows without bound, so there is one root. It is sought in
-# log(theta + alpha), which spreads that range over the whole line, and
-# where k is nearer n than 1 by the expected number of customers who join
-# a table, which keeps the digits that a mean near n loses.
+# grows without bound, so there is one root. Where k is nearer n than 1 it
+# is sought through the expected number of customers who join a table,
+# which keeps the digits that a mean near n loses.
 solve_theta <- function(n, k, alpha) {
-  theta_at <- function(s) exp(s) - alpha
   gap <- if (n - k < k - 1) {
-    function(s) (n - k) - tables_deficit(n, alpha, theta_at(s))
+    function(theta) (n - k) - tables_deficit(n, alpha, theta)
   } else {
-    function(s) mean_tables(n, alpha, theta_at(s)) - k
+    function(theta) mean_tables(n, alpha, theta) - k
   }
-  low <- -1
-  while (gap(low) > 0) low <- 2 * low
-  high <- 1
-  while (gap(high) < 0) high <- 2 * high
-  root <- uniroot(gap, c(low, high), tol = 1e-13, maxiter = 1000)$root
-  theta_at(root)
+  root_above(gap, -alpha, rising = TRUE)
 }

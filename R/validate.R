@@ -40,6 +40,53 @@ check_numbers <- function(x, arg, call = sys.call(-1L)) {
   as.double(x)
 }
 
+# Whole numbers from `lowest` to 2^53, past which doubles skip some.
+is_whole <- function(x, lowest) {
+  is.numeric(x) && !anyNA(x) && all(is.finite(x)) && all(x >= lowest & x <= 2^53 & x == trunc(x))
+}
+
+# A probability of coverage, for intervals and bands.
+check_level <- function(level, call = sys.call(-1L)) {
+  if (!is.numeric(level) || length(level) != 1L || is.na(level) || level <= 0 || level >= 1) {
+    refuse("`level` must be a single number strictly between 0 and 1", call)
+  }
+  as.double(level)
+}
+
+check_digits <- function(digits, call = sys.call(-1L)) {
+  if (!is.numeric(digits) || length(digits) != 1L || is.na(digits) || digits < 1 ||
+      digits > 22 || digits != trunc(digits)) {
+    refuse("`digits` must be a single whole number from 1 to 22", call)
+  }
+  as.integer(digits)
+}
+
+# Parameters chosen by name or position among those a fit estimated.
+check_parameter_names <- function(parm, free, call = sys.call(-1L)) {
+  chosen <- if (is.numeric(parm) && !anyNA(parm) && all(parm %in% seq_along(free))) {
+    free[parm]
+  } else if (is.character(parm) && !anyNA(parm) && all(parm %in% free)) {
+    parm
+  } else {
+    NULL
+  }
+  if (length(chosen) == 0L) {
+    refuse(sprintf("`parm` must name free parameters: %s", paste(free, collapse = ", ")), call)
+  }
+  chosen
+}
+
+# One of a few words, as match.arg() takes it, with the package's refusal.
+check_choice <- function(x, choices, arg, call = sys.call(-1L)) {
+  if (identical(x, choices)) return(choices[1L])
+  chosen <- if (is.character(x) && length(x) == 1L && !is.na(x)) pmatch(x, choices) else NA
+  if (is.na(chosen)) {
+    refuse(sprintf("`%s` must be one of %s", arg,
+                   paste0("\"", choices, "\"", collapse = " or ")), call)
+  }
+  choices[chosen]
+}
+
 check_flag <- function(x, arg, call = sys.call(-1L)) {
   if (!is.logical(x) || length(x) != 1L || is.na(x)) {
     refuse(sprintf("`%s` must be TRUE or FALSE", arg), call)
@@ -64,6 +111,9 @@ check_discount <- function(alpha, theta, call = sys.call(-1L)) {
 table_sizes <- function(x, call = sys.call(-1L)) {
   if (!is.null(x) && !is.atomic(x)) {
     refuse("`x` must be a vector or factor of table labels", call)
+  }
+  if (is.matrix(x)) {
+    refuse("`x` must hold the labels of one partition, not a matrix: pass one column, x[, j]", call)
   }
   if (anyNA(x)) refuse("`x` must not contain NA labels", call)
   x <- as.vector(x)

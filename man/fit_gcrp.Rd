@@ -33,19 +33,22 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
 }
 \arguments{
   \item{x}{for \code{fit_gcrp}, the partition as table labels, one per
-    customer, as \code{\link{dgcrp}} takes them. For the print methods, the
-    object to print.}
+    customer: a vector or factor of any labels. A matrix is refused, since
+    it could hold one partition or many: pass one column. For the print
+    methods, the object to print.}
   \item{alpha}{\code{NULL} to estimate both parameters, or a number in
     \eqn{[0, 1)} at which to fix the discount (\code{0} for the
     one-parameter process).}
-  \item{sizes}{the partition as its table sizes: positive whole numbers, in
-    any order.}
-  \item{frequencies}{the partition as the number of tables of each size:
-    named by the sizes, as \code{table(sizes)} returns it, or unnamed, with
-    element \code{r} counting the tables of size \code{r}.}
+  \item{sizes}{the partition as its table sizes: positive whole numbers up
+    to \eqn{2^{53}}{2^53}, in any order.}
+  \item{frequencies}{the partition as the number of tables of each size,
+    whole numbers up to \eqn{2^{53}}{2^53}: named by the sizes, as
+    \code{table(sizes)} returns it, or unnamed, with element \code{r}
+    counting the tables of size \code{r}.}
   \item{object}{a \code{"gcrp_fit"} object.}
-  \item{digits}{significant digits to print.}
-  \item{parm}{the free parameters to give intervals for; all by default.}
+  \item{digits}{significant digits to print: a whole number from 1 to 22.}
+  \item{parm}{the free parameters to give intervals for, by name or
+    position among them; all by default.}
   \item{level}{the confidence level of the intervals, or the probability
     that the predictive band holds.}
   \item{m}{numbers of further customers: whole numbers \code{>= 0}.}
@@ -56,11 +59,25 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
   \eqn{n} customers at \eqn{K} tables of sizes \eqn{n_j} is the probability
   of the partition,
   \deqn{\frac{\prod_{i=1}^{K-1} (\theta + i\alpha) \prod_j (1 - \alpha)_{n_j - 1}}{(\theta + 1)_{n - 1}},}{prod_{i=1}^{K-1} (theta + i alpha) prod_j (1 - alpha)_{n_j - 1} / (theta + 1)_{n - 1},}
-  which depends on the sizes only through how many tables hold more than
-  \eqn{l} customers, for each \eqn{l}: the fit works from those, so its
-  cost grows with the number of tables and the largest table, not with
-  the number of customers (a million customers at \eqn{10^5}{1e5} tables
-  take under a second).
+  which depends on the sizes only through how many tables have each size.
+  Its sums over consecutive customers, of \eqn{\log}{log},
+  \eqn{1/x}{1 / x} or \eqn{1/x^2}{1 / x^2} of weights that grow by a fixed
+  step, are taken in closed form: the first terms one by one and the rest
+  by the Euler--Maclaurin formula, written as sums of terms of one sign so
+  that they keep their digits. The customers are taken in an order that
+  pairs each weight with its total (one per table first, then the tables
+  filled from the largest), so the log-likelihood is a sum of terms of one
+  sign too, and agrees with \code{\link{dgcrp}} to the last digits.
+
+  \emph{Cost.} The fit, \code{logLik}, \code{vcov}, \code{confint} and
+  \code{summary} cost time and memory that grow with the number of
+  distinct table sizes only, not with the number of customers, of tables
+  or the size of the largest table: sizes and frequencies are whole
+  numbers up to \eqn{2^{53}}{2^53}, and the partition holds fewer than
+  \eqn{2^{53}}{2^53} customers. A fit of \eqn{4.5 \times 10^7}{4.5e7}
+  customers at \eqn{3 \times 10^5}{3e5} tables of 300 distinct sizes takes
+  0.05 seconds, and its \code{confint} half a second (R 4.2, AMD EPYC, one
+  core). Labels cost a pass over them to count the sizes.
 
   \emph{The estimate.} At a given \code{alpha} the score in \code{theta}
   falls from \eqn{+\infty}{+Inf} at \code{theta = -alpha} and has one root;
@@ -83,9 +100,12 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
   information at the estimate, from the analytic second derivatives, for
   the free parameters only. \code{confint} gives profile likelihood
   intervals: the values whose profile log-likelihood lies within
-  \code{qchisq(level, 1) / 2} of the maximum, cut at \code{alpha = 0} and
-  \code{theta = -alpha} where the region reaches them, and \code{Inf} when
-  the likelihood never falls that far as \code{theta} grows.
+  \code{qchisq(level, 1) / 2} of the maximum, cut at \code{alpha = 0}
+  where the region reaches it. The profile of \code{theta} maximises over
+  \code{alpha} in \eqn{(\max(0, -\theta), 1)}{(max(0, -theta), 1)}, so
+  with \code{alpha} free the interval for \code{theta} can reach below 0,
+  down toward \eqn{-1}; with \code{alpha} fixed, down toward
+  \code{-alpha}.
   \code{summary} gives the estimates with their standard errors, AIC and
   BIC, and the likelihood ratio test of \code{alpha = 0}: since that value
   lies on the boundary of the parameter space, the statistic's null law is

@@ -104,7 +104,7 @@ test_that("bad labels and parameters are refused with the samplers' messages", {
          "theta must be >= -alpha"),
     list(quote(ddovix(1:3, theta = c(1, -1))), "theta must be >= 0"),
     list(quote(ddovix(1:3, theta = NA)), "`theta` must be a numeric vector without NA"),
-    list(quote(dgcrp(diag(2), partitions = "diagonals")), "'arg' should be one of"),
+    list(quote(dgcrp(diag(2), partitions = "diagonals")), "`partitions` must be one of"),
     list(quote(dgcrp(1:3, log = NA)), "`log` must be TRUE or FALSE"),
     list(quote(ddovix(1:3, log = "yes")), "`log` must be TRUE or FALSE")
   )

@@ -61,30 +61,92 @@ test_that("a fixed alpha is one free parameter, and alpha = 0 solves E K = k", {
   expect_equal(BIC(both), -2 * as.numeric(logLik(both)) + 2 * log(2586))
 })
 
+# At each end of an interval the profile log-likelihood, maximised here by
+# optimize() over the other parameter, lies qchisq(level, 1) / 2 below the top.
+expect_profile_ends <- function(fit, labels, level = 0.95) {
+  intervals <- confint(fit, level = level)
+  top <- as.numeric(logLik(fit))
+  drop <- qchisq(level, 1) / 2
+  for (a in intervals["alpha", ]) {
+    if (a == 0) next
+    best <- optimize(function(s) dgcrp(labels, a, exp(s) - a, log = TRUE), c(-20, 12),
+                     maximum = TRUE, tol = 1e-10)$objective
+    expect_equal(top - best, drop, tolerance = 1e-6, info = sprintf("alpha = %g", a))
+  }
+  for (t in intervals["theta", ]) {
+    best <- optimize(function(a) dgcrp(labels, a, t, log = TRUE), c(max(0, -t), 1 - 1e-9),
+                     maximum = TRUE, tol = 1e-12)$objective
+    expect_equal(top - best, drop, tolerance = 1e-6, info = sprintf("theta = %g", t))
+  }
+  expect_true(all(intervals[, 1] < coef(fit) & coef(fit) < intervals[, 2]))
+  intervals
+}
+
 test_that("the test of alpha = 0 and the profile intervals follow the likelihood", {
   fit <- fit_gcrp(frequencies = tomato_est)
   fit0 <- fit_gcrp(frequencies = tomato_est, alpha = 0)
   test <- summary(fit)$alpha_test
   statistic <- 2 * (as.numeric(logLik(fit)) - as.numeric(logLik(fit0)))
   expect_equal(test[["statistic"]], statistic, tolerance = 1e-9)
-  expect_equal(test[["p.value"]], pchisq(statistic, 1, lower.tail = FALSE) / 2)
-  # at each end of an interval the profile log-likelihood, maximised here by
-  # optimize() over the other parameter, is qchisq(0.95, 1) / 2 below the top
+  # a p-value near 1e-24: compared on the log scale, where half of it shows
+  expect_equal(log(test[["p.value"]]), pchisq(statistic, 1, lower.tail = FALSE, log.p = TRUE) - log(2),
+               tolerance = 1e-9)
   sizes <- rep(as.numeric(names(tomato_est)), tomato_est)
   labels <- rep(seq_along(sizes), sizes)
-  top <- as.numeric(logLik(fit))
-  intervals <- confint(fit)
-  for (a in intervals["alpha", ]) {
-    best <- optimize(function(s) dgcrp(labels, a, exp(s) - a, log = TRUE), c(0, 12),
-                     maximum = TRUE, tol = 1e-10)$objective
-    expect_equal(top - best, qchisq(0.95, 1) / 2, tolerance = 1e-6)
+  for (level in c(0.95, 0.8)) expect_profile_ends(fit, labels, level)
+  expect_identical(confint(fit, "theta", level = 0.8), confint(fit, level = 0.8)["theta", , drop = FALSE])
+  expect_identical(confint(fit, 1), confint(fit)["alpha", , drop = FALSE])
+  # the standard errors are those of the whole covariance matrix
+  expect_identical(summary(fit)$coefficients[, "Std. Error"], sqrt(diag(vcov(fit))))
+})
+
+test_that("with a discount the interval for theta reaches below 0, down to -alpha", {
+  # the likelihood peaks at theta < 0, or its profile stays high there
+  for (sizes in list(c(1000, 1, 1), c(50, 3, 1, 1), c(9, 7, 1, 1, 1))) {
+    fit <- fit_gcrp(sizes = sizes)
+    intervals <- expect_profile_ends(fit, rep(seq_along(sizes), sizes))
+    expect_lt(intervals["theta", 1], 0)
+    expect_gt(intervals["theta", 1], -1)
   }
-  for (t in intervals["theta", ]) {
-    best <- optimize(function(a) dgcrp(labels, a, t, log = TRUE), c(0, 0.99),
-                     maximum = TRUE, tol = 1e-10)$objective
-    expect_equal(top - best, qchisq(0.95, 1) / 2, tolerance = 1e-6)
+  expect_lt(coef(fit_gcrp(sizes = c(1000, 1, 1)))[["theta"]], 0)
+  # with alpha fixed, theta runs down to -alpha
+  fixed <- fit_gcrp(sizes = c(50, 3, 1, 1), alpha = 0.7)
+  lower <- confint(fixed)[1, 1]
+  expect_gt(lower, -0.7)
+  labels <- rep(1:4, c(50, 3, 1, 1))
+  expect_equal(as.numeric(logLik(fixed)) - dgcrp(labels, 0.7, lower, log = TRUE),
+               qchisq(0.95, 1) / 2, tolerance = 1e-8)
+})
+
+test_that("a fit's cost does not grow with the tables' sizes or numbers", {
+  # a word read three billion times, and a trillion tables of one or two
+  fit <- fit_gcrp(sizes = c(3e9, 1, 1))
+  a <- coef(fit)[["alpha"]]
+  t <- coef(fit)[["theta"]]
+  data <- observed_partition(NULL, c(3e9, 1, 1), NULL)
+  for (step in c(-1e-4, 1e-4)) {
+    expect_lt(log_likelihood(data, a + step, t), as.numeric(logLik(fit)))
+    expect_lt(log_likelihood(data, a, t + step), as.numeric(logLik(fit)))
   }
-  expect_true(all(intervals[, 1] < coef(fit) & coef(fit) < intervals[, 2]))
+  expect_true(all(is.finite(confint(fit))))
+  many <- fit_gcrp(frequencies = c(`1` = 1e12, `2` = 3e11, `7` = 5))
+  expect_identical(nobs(many), 1e12 + 6e11 + 35)
+  expect_true(all(is.finite(vcov(many))))
+  # against every customer's seating probability, each log taken through
+  # log1p of the exact complement where the probability is near 1, and added
+  # in long double; the sums of the weights and of the totals, each near
+  # 2.7e7, would differ by 3e-9 from either
+  sizes <- c(2e6, 40, 3, 1, 1)
+  alpha <- 0.4
+  theta <- 0.7
+  seated <- seq_len(sum(sizes) - 1)
+  at <- c(rep(0, 4), sequence(sizes - 1))   # customers at the table joined, 0 to open
+  weight <- ifelse(at == 0, theta + seated * alpha, at - alpha)
+  complement <- ifelse(at == 0, seated * (1 - alpha), (theta + alpha) + (seated - at))
+  total <- theta + seated
+  expected <- sum(ifelse(weight < total / 2, log(weight / total), log1p(-complement / total)))
+  expect_equal(log_likelihood(observed_partition(NULL, sizes, NULL), alpha, theta), expected,
+               tolerance = 1e-14)
 })
 
 test_that("an estimate on the boundary alpha = 0 is reported as such", {
@@ -95,6 +157,10 @@ test_that("an estimate on the boundary alpha = 0 is reported as such", {
   expect_output(print(fit), "boundary")
   expect_identical(summary(fit)$alpha_test[["p.value"]], 1)
   expect_identical(confint(fit, "alpha")[1, 1], 0)
+  # alpha fixed at 0 is not an estimate on the boundary
+  fixed <- fit_gcrp(sizes = c(6, 5, 5, 4, 3, 3, 2, 2), alpha = 0)
+  expect_false(fixed$boundary)
+  expect_false(any(grepl("boundary", capture.output(print(fixed), summary(fixed)))))
 })
 
 test_that("predict plugs the estimate into the law of the new tables", {
@@ -120,7 +186,33 @@ test_that("where no maximum exists the fit says why", {
     list(quote(fit_gcrp(sizes = c(2, 0))), "`sizes` must be positive whole numbers"),
     list(quote(fit_gcrp(frequencies = c(`a` = 2))), "names of `frequencies`"),
     list(quote(fit_gcrp(frequencies = c(2, -1))), "`frequencies` must be whole numbers"),
-    list(quote(fit_gcrp(c(1, 1, 2), alpha = 1)), "alpha must be in [0,1)")
+    list(quote(fit_gcrp(c(1, 1, 2), alpha = 1)), "alpha must be in [0,1)"),
+    list(quote(fit_gcrp(matrix(c(1, 1, 2, 1), 2))), "pass one column"),
+    list(quote(fit_gcrp(sizes = c(2^53 + 2, 1))), "`sizes` must be positive whole numbers"),
+    list(quote(fit_gcrp(sizes = c(2^53, 1))), "fewer than 2^53 customers"),
+    list(quote(fit_gcrp(frequencies = c(`2` = 1, `2` = 3))), "must not repeat a size")
+  )
+  for (case in refused) {
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
+  }
+})
+
+test_that("the methods refuse bad arguments in words of their own", {
+  fit <- fit_gcrp(frequencies = tomato_est)
+  level <- "`level` must be a single number strictly between 0 and 1"
+  refused <- list(
+    list(quote(confint(fit, level = 1.5)), level),
+    list(quote(confint(fit, level = NA)), level),
+    list(quote(confint(fit, level = c(0.9, 0.95))), level),
+    list(quote(confint(fit, level = "0.95")), level),
+    list(quote(confint(fit, "beta")), "`parm` must name free parameters: alpha, theta"),
+    list(quote(confint(fit, 3)), "`parm` must name free parameters"),
+    list(quote(confint(fit_gcrp(frequencies = tomato_est, alpha = 0.5), "alpha")),
+         "`parm` must name free parameters: theta"),
+    list(quote(predict(fit, 10, level = 0)), level),
+    list(quote(predict(fit, -1)), "`m` must be"),
+    list(quote(print(fit, digits = -1)), "`digits` must be a single whole number"),
+    list(quote(print(summary(fit), digits = NA)), "`digits` must be a single whole number")
   )
   for (case in refused) {
     expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))

@@ -1,0 +1,64 @@
+# The estimates, and the profiles that the intervals follow.
+
+# The theta that maximises the likelihood at a given alpha. Without a
+# discount it is the theta whose expected number of tables is the observed
+# one. With one, the score falls from +Inf at theta = -alpha to below 0 as
+# theta grows (K < n).
+best_theta <- function(data, alpha) {
+  if (alpha == 0) return(solve_theta(data$n, data$tables, 0))
+  root_above(function(theta) theta_score(data, alpha, theta), -alpha, rising = FALSE)
+}
+
+# The alpha that maximises the likelihood at a given theta: the
+# log-likelihood is concave in alpha, whose score falls to -Inf as alpha
+# nears 1 (some table holds two customers), from +Inf as theta + alpha
+# nears 0 when theta < 0.
+best_alpha <- function(data, theta) {
+  lowest <- max(0, -theta)
+  score <- function(alpha) alpha_score(data, alpha, theta)
+  if (lowest == 0 && score(0) <= 0) return(0)
+  root_between(score, lowest, 1)
+}
+
+# Both parameters: the profile score in alpha, the alpha score at the best
+# theta for that alpha, is positive at alpha = 0 unless the maximum lies on
+# that boundary, and falls to -Inf as alpha nears 1, so its root is the
+# estimate.
+best_parameters <- function(data) {
+  profile_score <- function(alpha) alpha_score(data, alpha, best_theta(data, alpha))
+  if (profile_score(0) <= 0) return(c(0, best_theta(data, 0)))
+  alpha <- root_between(profile_score, 0, 1, tol = 1e-13)
+  c(alpha, best_theta(data, alpha))
+}
+
+# The profile log-likelihood of one free parameter: the likelihood
+# maximised over the other, when it is free.
+profile_likelihood <- function(fit, parameter) {
+  data <- fit$data
+  if (parameter == "alpha") {
+    return(function(alpha) log_likelihood(data, alpha, best_theta(data, alpha)))
+  }
+  if (length(fit$free) == 2L) {
+    return(function(theta) log_likelihood(data, best_alpha(data, theta), theta))
+  }
+  alpha <- fit$coefficients[["alpha"]]
+  function(theta) log_likelihood(data, alpha, theta)
+}
+
+# The values of a free parameter whose profile log-likelihood lies within
+# `drop` of the maximum. Alpha runs over [0, 1); theta down to -alpha, or
+# to -1 when alpha is free (theta > -alpha for some alpha < 1). Both ends
+# are reached in the interior unless the region meets alpha = 0: with K < n
+# the likelihood falls without bound as alpha nears 1 or theta grows, and
+# with K >= 2 as theta nears its lowest value.
+profile_interval <- function(fit, parameter, drop) {
+  profile <- profile_likelihood(fit, parameter)
+  gap <- function(value) profile(value) - (fit$log_likelihood - drop)
+  at <- fit$coefficients[[parameter]]
+  if (parameter == "alpha") {
+    lower <- if (at == 0 || gap(0) >= 0) 0 else root_between(gap, 0, at)
+    return(c(lower, root_between(gap, at, 1)))
+  }
+  lowest <- if (length(fit$free) == 2L) -1 else -fit$coefficients[["alpha"]]
+  c(root_between(gap, lowest, at), root_above(gap, at, rising = FALSE))
+}

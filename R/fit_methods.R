@@ -1,0 +1,83 @@
+coef.gcrp_fit <- function(object, ...) object$coefficients
+
+# The information's entries can differ by twenty orders of magnitude (theta
+# in the billions), so it is inverted with its diagonal scaled to 1.
+vcov.gcrp_fit <- function(object, ...) {
+  scale <- 1 / sqrt(diag(object$information))
+  solve(object$information * outer(scale, scale)) * outer(scale, scale)
+}
+
+logLik.gcrp_fit <- function(object, ...) {
+  structure(object$log_likelihood, df = length(object$free), nobs = object$data$n,
+            class = "logLik")
+}
+
+nobs.gcrp_fit <- function(object, ...) object$data$n
+
+print.gcrp_fit <- function(x, digits = max(3L, getOption("digits") - 3L), ...) {
+  digits <- check_digits(digits)
+  cat("Two-parameter Chinese restaurant process fitted by maximum likelihood\n")
+  cat(partition_line(x$data))
+  print(signif(coef(x), digits))
+  if (length(x$free) == 1L) cat("(alpha fixed)\n")
+  if (x$boundary) cat("alpha is estimated on the boundary alpha = 0\n")
+  cat(sprintf("\nlog-likelihood %s (df = %d)\n", format(x$log_likelihood, digits = digits + 3L),
+              length(x$free)))
+  invisible(x)
+}
+
+partition_line <- function(data) {
+  counts <- format(c(data$n, data$tables), big.mark = ",", scientific = FALSE, trim = TRUE)
+  sprintf("%s customers at %s tables\n\n", counts[1L], counts[2L])
+}
+
+summary.gcrp_fit <- function(object, ...) {
+  se <- sqrt(diag(vcov(object)))
+  table <- cbind(Estimate = coef(object)[object$free], `Std. Error` = se)
+  test <- NULL
+  if (length(object$free) == 2L) {
+    data <- object$data
+    without <- log_likelihood(data, 0, best_theta(data, 0))
+    statistic <- max(2 * (object$log_likelihood - without), 0)
+    # the null alpha = 0 lies on the boundary: half chi-square(0), half chi-square(1)
+    p_value <- if (statistic > 0) 0.5 * stats::pchisq(statistic, 1, lower.tail = FALSE) else 1
+    test <- c(statistic = statistic, p.value = p_value)
+  }
+  structure(list(fit = object, coefficients = table, alpha_test = test), class = "summary.gcrp_fit")
+}
+
+print.summary.gcrp_fit <- function(x, digits = max(3L, getOption("digits") - 3L), ...) {
+  digits <- check_digits(digits)
+  fit <- x$fit
+  cat("Two-parameter Chinese restaurant process fitted by maximum likelihood\n")
+  cat(partition_line(fit$data))
+  print(x$coefficients, digits = digits)
+  if (length(fit$free) == 1L) cat(sprintf("alpha fixed at %g\n", coef(fit)[["alpha"]]))
+  if (fit$boundary) {
+    cat("alpha is estimated on the boundary alpha = 0: its standard error does not apply\n")
+  }
+  cat(sprintf("\nlog-likelihood %s, AIC %s, BIC %s\n",
+              format(fit$log_likelihood, digits = digits + 3L),
+              format(stats::AIC(fit), digits = digits + 3L),
+              format(stats::BIC(fit), digits = digits + 3L)))
+  if (!is.null(x$alpha_test)) {
+    cat(sprintf("likelihood ratio test of alpha = 0: statistic %s, p-value %s\n",
+                format(x$alpha_test[["statistic"]], digits = digits),
+                format.pval(x$alpha_test[["p.value"]], digits = digits)))
+    cat("  (null law 1/2 chi-square(0) + 1/2 chi-square(1), alpha = 0 being on the boundary)\n")
+  }
+  invisible(x)
+}
+
+# Profile likelihood intervals: the values whose profile log-likelihood lies
+# within qchisq(level, 1) / 2 of the maximum.
+confint.gcrp_fit <- function(object, parm, level = 0.95, ...) {
+  free <- object$free
+  parm <- if (missing(parm)) free else check_parameter_names(parm, free)
+  level <- check_level(level)
+  drop <- stats::qchisq(level, 1) / 2
+  out <- t(vapply(parm, function(p) profile_interval(object, p, drop), numeric(2)))
+  percent <- paste(format(100 * c((1 - level) / 2, (1 + level) / 2), trim = TRUE, digits = 3), "%")
+  dimnames(out) <- list(parm, percent)
+  out
+}

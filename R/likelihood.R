@@ -1,0 +1,91 @@
+# The log-likelihood of a partition and its derivatives, from its distinct
+# table sizes: a cost that grows with the number of distinct sizes, not
+# with the customers, the tables or the largest table.
+#
+# The partition as the likelihood needs it: the distinct table sizes, from
+# the largest, how many tables have each, and the numbers of customers and
+# tables (exact as doubles up to 2^53).
+partition_summary <- function(size, count = rep.int(1, length(size))) {
+  keep <- count > 0
+  size <- size[keep]
+  count <- count[keep]
+  order <- order(size, decreasing = TRUE)
+  list(size = size[order], count = count[order], n = sum(size * count), tables = sum(count))
+}
+
+# A vector of table sizes, one per table, as such a summary.
+summarise_sizes <- function(sizes) {
+  size <- unique(sizes)
+  partition_summary(size, tabulate(match(sizes, size), nbins = length(size)))
+}
+
+# The log probability of the partition. The probability is the same for
+# every order of the customers, so they are taken in one that pairs every
+# weight with its total and leaves nothing to cancel: first one customer
+# per table (customer i opens table i + 1 with probability
+# (theta + i alpha) / (theta + i), a share run), then the tables filled in
+# turn from the largest. The l-th customer to join a table, with `seated`
+# customers before, comes with probability
+#   (l - alpha) / (theta + seated) = 1 / (1 + ((theta + alpha) + (seated - l)) / (l - alpha)),
+# so a table that starts filling after `seated` customers contributes minus
+# a shift run. Once the tables are small against the customers seated
+# (each at most half of them), every joiner's probability is below about
+# 1/2, and the rest are summed as their weights less their totals, two log
+# runs whose difference is then at least a third of either.
+log_likelihood <- function(data, alpha, theta) {
+  n <- data$n
+  if (n <= 1) return(0)
+  if (is.infinite(theta)) return(if (data$tables == n) 0 else -Inf)  # all alone
+  if (data$tables > 1 && opening_weight(1, alpha, theta) == 0) return(-Inf)  # one table only
+  value <- run_sum(share_run, opening_weight(1, alpha, theta), alpha, data$tables - 1,
+                   complement = staying_weight(1, 1, alpha), complement_step = 1 - alpha)
+  seated <- data$tables
+  size <- data$size
+  count <- data$count
+  for (g in seq_along(size)) {
+    while (count[g] > 0 && size[g] - 1 > seated / 2) {
+      value <- value - run_sum(shift_run, staying_weight(1, 1, alpha), 1, size[g] - 1,
+                               shift = opening_weight(1, alpha, theta) + (seated - 1))
+      seated <- seated + size[g] - 1
+      count[g] <- count[g] - 1
+    }
+  }
+  if (seated < n) {
+    weights <- run_sum(log_run, staying_weight(1, 1, alpha), 1, size - 1)
+    value <- value + sum(count * weights) -
+      run_sum(log_run, total_weight(seated, theta), 1, n - seated)
+  }
+  value
+}
+
+# The score and the second derivatives, from the sums over the customers
+# who open tables (i = 1 .. K - 1, weights theta + i alpha), over all the
+# customers (totals theta + i) and over each table as it fills (l - alpha).
+opening_run <- function(data, alpha, theta, power, weight = 0) {
+  run_sum(power_run(power, weight), opening_weight(1, alpha, theta), alpha, data$tables - 1)
+}
+
+total_run <- function(data, theta, power) {
+  run_sum(power_run(power), total_weight(1, theta), 1, data$n - 1)
+}
+
+filling_run <- function(data, alpha, power) {
+  sum(data$count * run_sum(power_run(power), staying_weight(1, 1, alpha), 1, data$size - 1))
+}
+
+theta_score <- function(data, alpha, theta) {
+  opening_run(data, alpha, theta, 1) - total_run(data, theta, 1)
+}
+
+alpha_score <- function(data, alpha, theta) {
+  opening_run(data, alpha, theta, 1, 1) - filling_run(data, alpha, 1)
+}
+
+# The matrix of second derivatives, alpha first.
+log_likelihood_hessian <- function(data, alpha, theta) {
+  by_theta <- total_run(data, theta, 2) - opening_run(data, alpha, theta, 2)
+  cross <- -opening_run(data, alpha, theta, 2, 1)
+  by_alpha <- -opening_run(data, alpha, theta, 2, 2) - filling_run(data, alpha, 2)
+  matrix(c(by_alpha, cross, cross, by_theta), 2, 2,
+         dimnames = list(c("alpha", "theta"), c("alpha", "theta")))
+}

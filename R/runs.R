@@ -1,0 +1,210 @@
+# Sums over runs of customers.
+#
+# The likelihood, its derivatives and the mean number of tables are sums
+# over consecutive customers i = first, ..., first + count - 1 of a
+# function of a weight that grows by the same step with each customer,
+#   t_i = start + (i - first) step,
+# such as the total weight theta + i (step 1), the weight l - alpha of a
+# table as it fills (step 1) or the opening weight theta + i alpha (step
+# alpha). Counts reach 2^53, so the terms cannot all be added. The first
+# `run_head` are; the rest by the Euler-Maclaurin formula
+#   sum_{i=p}^{q} g(i) = int_p^q g + (g(p) + g(q)) / 2
+#                        + sum_k B_2k / (2k)! (g^(2k-1)(q) - g^(2k-1)(p)),
+# whose k-th correction is of order (step / t_p)^(2k-1) <= run_head^(1-2k)
+# (as t_p >= run_head step): with six of them what is left is below 1e-20
+# of the sum. Each kind of sum gives its terms, their derivatives in i and
+# their integral, written as sums of terms of one sign in functions of
+#   eps = (q - p) step / t_p
+# that keep their digits as eps goes to 0, so a run keeps the relative
+# accuracy of its terms: a step of 1e-300 or a start of 1e12 cancels nothing.
+run_head <- 32
+
+# Every argument recycles; `...` are the kind's own parameters, one per run.
+run_sum <- function(kind, start, step, count, first = 1, ...) {
+  runs <- recycle_all(list(start = start, step = step, count = count, first = first, ...))
+  out <- numeric(length(runs$count))
+  head <- pmin(runs$count, run_head)
+  some <- which(head > 0)
+  if (length(some) == 0L) return(out)
+  at <- rep.int(some, head[some])
+  offset <- sequence(head[some]) - 1
+  terms <- kind$term(runs$start[at] + offset * runs$step[at], runs$first[at] + offset, runs, at)
+  out[some] <- rowsum(terms, at)[, 1L]
+  long <- which(runs$count > run_head)
+  if (length(long) > 0L) out[long] <- out[long] + run_tail(kind, runs, long)
+  out
+}
+
+# B_2k / (2k)!, k = 1..6.
+euler_maclaurin <- c(1 / 6, -1 / 30, 1 / 42, -1 / 30, 5 / 66, -691 / 2730) /
+  factorial(2 * (1:6))
+
+run_tail <- function(kind, runs, at) {
+  step <- runs$step[at]
+  p <- runs$first[at] + run_head
+  q <- runs$first[at] + runs$count[at] - 1
+  t0 <- runs$start[at] + run_head * step
+  t1 <- runs$start[at] + (runs$count[at] - 1) * step
+  value <- kind$integral(t0, t1, p, q - p, step, runs, at) +
+    (kind$term(t0, p, runs, at) + kind$term(t1, q, runs, at)) / 2
+  for (k in seq_along(euler_maclaurin)) {
+    j <- 2 * k - 1
+    value <- value + euler_maclaurin[k] *
+      (kind$derivative(t1, q, j, step, runs, at) - kind$derivative(t0, p, j, step, runs, at))
+  }
+  value
+}
+
+# i^weight / t^power, for power 1 and 2 and weight up to 2 (to power, for
+# the weights that the derivatives of the likelihood in alpha bring).
+power_run <- function(power, weight = 0) {
+  list(
+    term = function(t, i, runs, at) i^weight / t^power,
+    # by Leibniz' rule, with (d/dt)^m t^-power = (-1)^m (power)_m t^-(power + m)
+    derivative = function(t, i, j, step, runs, at) {
+      value <- 0
+      for (r in 0:min(weight, j)) {
+        m <- j - r
+        falling <- prod(weight - seq_len(r) + 1)  # weight! / (weight - r)!
+        rising <- prod(power + seq_len(m) - 1)
+        scale <- if (m == 0) 1 / t^power else ifelse(step == 0, 0, (step / t)^m / t^power)
+        value <- value + choose(j, r) * falling * i^(weight - r) * (-1)^m * rising * scale
+      }
+      value
+    },
+    # int_p^q s^weight t_s^-power ds, with s = p + (s - p) and the
+    # integrals of (s - p)^r t^-power in eps
+    integral = function(t0, t1, p, d, step, runs, at) {
+      eps <- d * step / t0
+      if (power == 1) {
+        flat <- d / t0 * log1p_ratio(eps)
+        if (weight == 0) return(flat)
+        return(p * flat + d^2 / t0 * log1p_gap(eps))
+      }
+      flat <- d / (t0 * t1)
+      if (weight == 0) return(flat)
+      first <- d^2 / t0^2 * log1p_bend(eps)
+      if (weight == 1) return(p * flat + first)
+      p^2 * flat + 2 * p * first + d^3 / t0^2 * log1p_twist(eps)
+    }
+  )
+}
+
+# log t.
+log_run <- list(
+  term = function(t, i, runs, at) log(t),
+  derivative = function(t, i, j, step, runs, at) {
+    (-1)^(j - 1) * factorial(j - 1) * (step / t)^j
+  },
+  # ((t1 log t1 - t1) - (t0 log t0 - t0)) / step
+  integral = function(t0, t1, p, d, step, runs, at) {
+    eps <- d * step / t0
+    d * (log(t1) - eps * log1p_gap(eps))
+  }
+)
+
+# log(1 + shift / t), shift >= 0, given to run_sum() as `shift`: the log
+# of the ratio of two weights a fixed distance apart.
+shift_run <- list(
+  term = function(t, i, runs, at) log1p(runs$shift[at] / t),
+  # the difference of the derivatives of log(t + shift) and log t,
+  # without the cancellation of two near powers
+  derivative = function(t, i, j, step, runs, at) {
+    (-1)^(j - 1) * factorial(j - 1) * (step / t)^j *
+      expm1(-j * log1p(runs$shift[at] / t))
+  },
+  integral = function(t0, t1, p, d, step, runs, at) {
+    d * log1p_shift_mean(d * step / t0, runs$shift[at] / t0)
+  }
+)
+
+# log(t / (t + c)), c >= 0 being the complement of the weight t in its total,
+# given to run_sum() as `complement` (its value at the first customer) and
+# `complement_step`: the log of a seating probability, as log_share() takes
+# it, which is <= 0 term by term.
+share_run <- list(
+  term = function(t, i, runs, at) {
+    complement <- runs$complement[at] + (i - runs$first[at]) * runs$complement_step[at]
+    log_share(t, complement, t + complement)
+  },
+  derivative = function(t, i, j, step, runs, at) {
+    complement <- runs$complement[at] + (i - runs$first[at]) * runs$complement_step[at]
+    total_step <- step + runs$complement_step[at]
+    (-1)^(j - 1) * factorial(j - 1) *
+      ((step / t)^j - (total_step / (t + complement))^j)
+  },
+  # the two log integrals, their d log t1 terms joined into one log share
+  integral = function(t0, t1, p, d, step, runs, at) {
+    c0 <- runs$complement[at] + (p - runs$first[at]) * runs$complement_step[at]
+    c1 <- c0 + d * runs$complement_step[at]
+    total_step <- step + runs$complement_step[at]
+    eps <- d * step / t0
+    eps_total <- d * total_step / (t0 + c0)
+    d * (log_share(t1, c1, t1 + c1) - eps * log1p_gap(eps) + eps_total * log1p_gap(eps_total))
+  }
+)
+
+# Functions of eps >= 0 whose plain forms cancel as eps -> 0; below the
+# switch they are summed from their series, alternating with terms that
+# fall by eps, so that 60 terms reach the last bit.
+series_switch <- 0.5
+series_terms <- 60
+
+small_series <- function(eps, coefficient) {
+  out <- numeric(length(eps))
+  for (k in rev(seq_len(series_terms) - 1)) out <- out * eps + coefficient(k)
+  out
+}
+
+by_size <- function(eps, series, direct) {
+  small <- eps < series_switch
+  out <- numeric(length(eps))
+  out[small] <- series(eps[small])
+  out[!small] <- direct(eps[!small])
+  out
+}
+
+# log(1 + eps) / eps
+log1p_ratio <- function(eps) {
+  by_size(eps, function(e) small_series(e, function(k) (-1)^k / (k + 1)),
+          function(e) log1p(e) / e)
+}
+
+# (eps - log(1 + eps)) / eps^2
+log1p_gap <- function(eps) {
+  by_size(eps, function(e) small_series(e, function(k) (-1)^k / (k + 2)),
+          function(e) (e - log1p(e)) / e^2)
+}
+
+# (log(1 + eps) - eps / (1 + eps)) / eps^2
+log1p_bend <- function(eps) {
+  by_size(eps, function(e) small_series(e, function(k) (-1)^k * (k + 1) / (k + 2)),
+          function(e) (log1p(e) - e / (1 + e)) / e^2)
+}
+
+# (eps - 2 log(1 + eps) + eps / (1 + eps)) / eps^3
+log1p_twist <- function(eps) {
+  by_size(eps, function(e) small_series(e, function(k) (-1)^k * (k + 1) / (k + 3)),
+          function(e) (e - 2 * log1p(e) + e / (1 + e)) / e^3)
+}
+
+# The mean of log(1 + u / (1 + x)) over x in [0, eps], u >= 0: from its
+# Taylor series in x,
+#   log(1 + u) + sum_k (-1)^(k-1) / (k (k+1)) ((1 + u)^-k - 1) eps^k,
+# or as ((1 + eps + u) log(1 + eps + u) - (1 + eps) log(1 + eps)
+# - (1 + u) log(1 + u)) / eps, grouped into terms of one sign.
+log1p_shift_mean <- function(eps, u) {
+  small <- eps < series_switch
+  out <- numeric(length(eps))
+  e <- eps[small]
+  v <- log1p(u[small])
+  series <- numeric(length(e))
+  for (k in rev(seq_len(series_terms))) {
+    series <- (series + (-1)^(k - 1) / (k * (k + 1)) * expm1(-k * v)) * e
+  }
+  out[small] <- v + series
+  e <- eps[!small]
+  w <- u[!small]
+  out[!small] <- ((1 + e) * log1p(w / (1 + e)) - log1p(w)) / e + w * log1p(e / (1 + w)) / e
+  out
+}
