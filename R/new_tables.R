@@ -31,7 +31,7 @@ rnew_tables <- function(nsim, m, n, k, alpha = 0, theta = 1) {
   if (length(n) != 1L || length(k) != 1L) refuse("`n` and `k` must be single numbers", sys.call())
   check_discount(alpha, theta)
   check_seated(n, k)
-  draw_openings(nsim, m, n, k, alpha, theta)
+  as.integer(draw_openings(nsim, m, n, k, alpha, theta))
 }
 
 expected_new_tables <- function(m, n, k, alpha = 0, theta = 1) {

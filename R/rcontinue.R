@@ -1,6 +1,10 @@
 rcontinue <- function(m, x, alpha = 0, theta = 1) {
   m <- check_count(m, "m")
   sizes <- table_sizes(x)
+  if (length(x) > 0 && !(is.factor(x) || typeof(x) %in% c("integer", "double", "complex", "character"))) {
+    refuse(sprintf("labels of type %s cannot name new tables: give `x` as numbers, text, dates or a factor",
+                   typeof(x)), sys.call())
+  }
   alpha <- check_number(alpha, "alpha")
   theta <- check_number(theta, "theta")
   check_discount(alpha, theta)
@@ -37,16 +41,40 @@ rcontinue <- function(m, x, alpha = 0, theta = 1) {
 }
 
 # Labels for table numbers: x's own labels for its tables, in order of
-# first use, and after them numbers for the new ones, in x's type.
+# first use, and after them labels for the new ones of x's own type and
+# class, never one that x uses.
 continued_labels <- function(x, labels, table) {
   k <- length(labels)
   opened <- max(c(table, k)) - k
-  if (is.numeric(x)) {
-    first_use <- unique(as.vector(x))
-    return(c(first_use, max(x) + seq_len(opened))[table])
+  if (is.factor(x) || is.character(x)) {
+    taken <- if (is.factor(x)) levels(x) else labels
+    fresh <- setdiff(as.character(seq_len(length(taken) + opened)), taken)[seq_len(opened)]
+    out <- c(labels, fresh)[table]
+    return(if (is.factor(x)) factor(out, levels = c(levels(x), fresh)) else out)
   }
-  # numbers not already taken by a label
-  fresh <- setdiff(as.character(seq_len(k + opened)), labels)[seq_len(opened)]
-  out <- c(labels, fresh)[table]
-  if (is.factor(x)) factor(out, levels = c(levels(x), fresh)) else out
+  old <- unique(as.vector(x))
+  fresh <- if (is.complex(x)) {
+    unused_numbers(old, opened)
+  } else {
+    numbers_after(old, opened, if (is.integer(x)) .Machine$integer.max else 2^53)
+  }
+  storage.mode(fresh) <- typeof(old)
+  value <- c(old, fresh)[table]
+  attributes(value) <- attributes(x)[setdiff(names(attributes(x)), c("names", "dim", "dimnames"))]
+  value
+}
+
+# Numbers for new tables: after the largest label while they stay exact
+# (up to `limit`), and otherwise the least whole numbers not taken.
+numbers_after <- function(old, opened, limit) {
+  top <- as.double(max(old))
+  if (is.finite(top) && top + opened <= limit) return(top + seq_len(opened))
+  unused_numbers(old, opened)
+}
+
+# The `count` least whole numbers from 1 that are not among `taken`; there
+# are enough of them up to length(taken) + count.
+unused_numbers <- function(taken, count) {
+  candidates <- seq_len(length(taken) + count)
+  candidates[!candidates %in% taken][seq_len(count)]
 }

@@ -24,7 +24,8 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows"))
   \item{partitions}{for a matrix \code{x}: \code{"columns"} (the default)
     if each column is a partition, \code{"rows"} if each row is one, as in
     MCMC output stored one iteration per row. A matrix read the wrong way
-    is scored as other partitions, with no warning.}
+    is scored as other partitions, with no warning. Checked whatever
+    \code{x} is.}
 }
 \details{
   For \eqn{K} tables of sizes \eqn{n_1, \dots, n_K}{n_1, ..., n_K}, with
@@ -34,11 +35,16 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows"))
   and the two-parameter process
   \deqn{\frac{\prod_{k=1}^{K-1} (\theta + k\alpha) \prod_j (1 - \alpha)_{n_j - 1}}{(\theta + 1)_{n - 1}}.}{prod_{k=1}^{K-1} (theta + k alpha) prod_j (1 - alpha)_{n_j - 1} / (theta + 1)_{n - 1}.}
   It is computed as the product of the seating probabilities met when the
-  tables are filled one after another, each factor in \eqn{[0, 1]} and
-  taken in log space without cancellation, so the log probability keeps a
-  relative accuracy near \eqn{10^{-13}}{1e-13}, or an absolute one when it
-  is close to 0, for every valid \code{alpha} and \code{theta} and for
-  millions of customers. The cost is linear in the number of customers.
+  customers come in one order that the probability does not depend on:
+  one per table first, then the tables filled one after another from the
+  largest. Each factor lies in \eqn{[0, 1]} and is taken in log space
+  without cancellation, and the sums over consecutive customers are taken
+  in closed form (as \code{\link{fit_gcrp}} describes), so the log
+  probability keeps a relative accuracy near \eqn{10^{-13}}{1e-13}, or an
+  absolute one when it is close to 0, for every valid \code{alpha} and
+  \code{theta} and for any number of customers. The cost is a pass over
+  the labels to count the table sizes, then grows with the number of
+  distinct sizes only.
 
   The boundary cases are exact: with \code{theta = -alpha}, or
   \code{theta = 0} and \code{alpha = 0}, the single-table partition has

@@ -52,7 +52,8 @@ discovery_probability(m, n, k, alpha = 0, theta = 1)
   \code{dtables(k, n, ...)} equals \code{dnew_tables(k - 1, n - 1, 1, 1, ...)}.
   The cost is \code{m} times the width of the window of likely counts.
   \code{rnew_tables} draws only the customers who open tables, as
-  \code{\link{rtables}} does.
+  \code{\link{rtables}} does, and returns integers, as
+  \code{\link{rbinom}} does.
 
   The mean has a closed form: with
   \eqn{L = \sum_{i=n}^{n+m-1} \log(1 + \alpha/(\theta + i))}{L = sum_{i=n}^{n+m-1} log(1 + alpha / (theta + i))},

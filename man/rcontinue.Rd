@@ -11,8 +11,10 @@ rcontinue(m, x, alpha = 0, theta = 1)
 }
 \arguments{
   \item{m}{number of further customers: a single whole number \code{>= 0}.}
-  \item{x}{table labels of the customers seated so far, as for
-    \code{\link{dgcrp}}.}
+  \item{x}{table labels of the customers seated so far: a vector of
+    numbers, text, dates or times, or a factor, without \code{NA}. A matrix
+    is refused (pass one column), and so are labels that cannot take new
+    values, such as \code{TRUE} and \code{FALSE}.}
   \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
   \item{theta}{concentration: a single number \code{>= -alpha};
     \code{Inf} is allowed.}
@@ -37,11 +39,16 @@ rcontinue(m, x, alpha = 0, theta = 1)
   same seed. They are reproduced by \code{\link{set.seed}}.
 }
 \value{
-  The \code{m} further labels. The tables of \code{x} keep their labels;
-  new tables are numbered after them in order of first use: after the
-  largest label of a numeric \code{x}, and otherwise with the first whole
-  numbers, as text, that \code{x} does not use (a factor gets them as new
-  levels).
+  The \code{m} further labels, of the type and class of \code{x} (dates
+  stay dates, a time zone is kept). The tables of \code{x} keep their
+  labels; new tables are numbered in order of first use, never with a
+  label that \code{x} uses: after the largest label of numeric
+  \code{x} (the next days after the latest date) while those numbers stay
+  exact, below \code{.Machine$integer.max} for integers and
+  \eqn{2^{53}}{2^53} for doubles, and otherwise with the least whole
+  numbers that \code{x} does not use; text gets the least whole numbers,
+  as text, that it does not use, and a factor gets them as new levels.
+  The cost is \eqn{O(m + n)} time and memory.
 }
 \references{
   \refPitmanPartitions{}

@@ -61,3 +61,48 @@ test_that("rgem's weights have the stick-breaking law", {
   expect_identical(attr(rgem(0), "rest"), 1)
   expect_error(rgem(2, 0.5, -0.6), "theta must be >= -alpha", fixed = TRUE)
 })
+
+test_that("new tables get labels of x's own class that x does not use", {
+  cases <- list(
+    integer_max = c(.Machine$integer.max, 1L),
+    huge = c(1e300, 1),
+    near_exact_end = c(2^53 - 1, 5),
+    infinite = c(Inf, 3),
+    dates = as.Date(c("2020-01-01", "2020-01-01")),
+    times = as.POSIXct(c("2020-01-01 10:00", "2020-01-01 10:00"), tz = "UTC"),
+    complex = c(1 + 2i, 1 + 2i, 2 + 0i),
+    factor = factor(c("1", "b"), levels = c("2", "1", "b"))
+  )
+  set.seed(6)
+  for (name in names(cases)) {
+    x <- cases[[name]]
+    y <- rcontinue(40, x, 0.5, 20)
+    expect_identical(class(y), class(x), info = name)
+    expect_identical(typeof(y), typeof(x), info = name)
+    expect_identical(attr(y, "tzone"), attr(x, "tzone"), info = name)
+    new <- unique(y[!y %in% x])
+    expect_false(anyNA(y), info = name)
+    expect_gt(length(new), 0)
+    # tables are told apart by their labels: as many labels as tables
+    expect_identical(length(unique(c(x, y))), length(unique(x)) + length(new), info = name)
+  }
+  expect_identical(rcontinue(3, c(.Machine$integer.max, 1L), 0.5, Inf), 2:4)
+  expect_identical(rcontinue(2, as.Date("2020-01-31"), 0.5, Inf), as.Date(c("2020-02-01", "2020-02-02")))
+})
+
+test_that("functions of one partition refuse a matrix and labels that cannot grow", {
+  one <- "`x` must hold the labels of one partition, not a matrix: pass one column, x[, j]"
+  refused <- list(
+    list(quote(rcontinue(3, matrix(1:4, 2))), one),
+    list(quote(seat_probabilities(matrix(1:4, 2))), one),
+    list(quote(fit_gcrp(matrix(c(1, 1, 2, 3), 2))), one),
+    list(quote(rcontinue(3, c(TRUE, FALSE))), "labels of type logical cannot name new tables"),
+    list(quote(dgcrp(1:3, partitions = "diagonal")), "`partitions` must be one of")
+  )
+  for (case in refused) {
+    set.seed(2)
+    before <- .Random.seed
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
+    expect_identical(.Random.seed, before)
+  }
+})

@@ -57,6 +57,8 @@ test_that("expected_new_tables is exact at the edges and far out", {
   expect_equal(expected_new_tables(3e4, 5e4, 30, 0.3, 2), e - 30, tolerance = 1e-12)
   expect_identical(expected_new_tables(c(0, 7), 10, 1, 0.3, -0.3), c(0, 0))
   expect_identical(expected_new_tables(7, 10, 3, 0.3, Inf), 7)
+  expect_identical(rnew_tables(2, 7, 10, 3, 0.3, Inf), c(7L, 7L))
+  expect_identical(rnew_tables(2, 7, 10, 1, 0.3, -0.3), c(0L, 0L))
   expect_identical(expected_new_tables(5, 0, 0, 0.5, 1), expected_tables(5, 0.5, 1))
   expect_identical(dim(expected_new_tables(matrix(1:4, 2), 10, 3)), c(2L, 2L))
 })
@@ -67,6 +69,7 @@ test_that("rnew_tables follows the law", {
     m <- 30
     p <- dnew_tables(0:m, m, 12, 4, params[1], params[2])
     draws <- rnew_tables(20000, m, 12, 4, params[1], params[2])
+    expect_type(draws, "integer")
     keep <- p * 20000 >= 5
     observed <- tabulate(draws + 1, nbins = m + 1)
     test <- suppressWarnings(chisq.test(c(observed[keep], sum(observed[!keep])),
