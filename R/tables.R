@@ -98,20 +98,6 @@ tables_density <- function(law, k, log) {
   out
 }
 
-# log P(K_n = k) for counts outside the trusted window, from the chain in
-# logs: one chain for those below the window's mode, one for those above,
-# so that neither spans the whole support.
-far_log_density <- function(law, k) {
-  out <- numeric(length(k))
-  below <- k < law$first + which.max(law$p) - 1
-  for (side in list(below, !below)) {
-    if (!any(side)) next
-    chain <- log_openings(law, min(k[side]), max(k[side]))
-    out[side] <- chain$lp[k[side] - chain$first + 1]
-  }
-  out
-}
-
 # The two tails at j = first - 1, ..., last: P(K <= j) and P(K > j), each
 # summed over its own side while it is at most 1/2 and taken as one minus
 # the other beyond, so that both lie in [0, 1] and keep their digits near 0,
@@ -160,18 +146,6 @@ tables_distribution <- function(law, q, lower.tail, log.p) {
   out
 }
 
-# log P(K_n <= j) or log P(K_n > j) for j where that tail is below the
-# trusted window, from the chain in logs over the counts it sums.
-far_log_tail <- function(law, j, lower.tail) {
-  if (lower.tail) {
-    chain <- log_openings(law, law$support[1L], max(j))
-    cumulative_log_sum(chain$lp)[j - chain$first + 1]
-  } else {
-    chain <- log_openings(law, min(j) + 1, law$support[2L])
-    rev(cumulative_log_sum(rev(chain$lp)))[j + 1 - chain$first + 1]
-  }
-}
-
 # The rounding allowed for in the summed tails, as qbinom() allows for it.
 quantile_fuzz <- 64 * .Machine$double.eps
 
@@ -200,7 +174,7 @@ tables_quantile <- function(law, p, lower.tail, log.p) {
     ifelse(near_one, pmin(shown, first_at_least(tails$lower, complement * (1 - fuzz))), fuzzy)
   }
   value <- law$first - 2 + at
-  # a log.p target below what the window can tell: the chain in logs
+  # a log.p target below what the window can tell: the far tails
   deep <- which(log.p & !bad & !near_one & p < log(trusted_probability))
   if (length(deep) > 0L) value[deep] <- far_log_quantile(law, p[deep], lower.tail, tails)
   support <- law$support

@@ -2,9 +2,9 @@
 # of occupied tables after n customers, and of the new tables among m
 # further customers given n seated at k tables (by exchangeability it
 # depends on the partition only through n and k). Both are the same chain,
-# started at different places: a window of probabilities for the ordinary
-# scale, and the chain in logarithms for the far tails that the window
-# leaves out.
+# started at different places, which gives a window of probabilities; the
+# far tails that the window leaves out come from the same chain at other
+# concentrations.
 #
 # With i customers at K tables the next one opens a table with probability
 # (theta + K alpha) / (theta + i). Every coefficient of that chain lies in
@@ -15,7 +15,8 @@
 # as it is computed: what is dropped passes on no more than itself, so all
 # that is lost over the n steps stays below n 1e-300, and the probabilities
 # above `trusted_probability` keep their relative 1e-9 and more. Below that,
-# the log scale is answered by the chain in logs.
+# the log scale is answered by the same chain at other concentrations
+# (far_tails.R).
 negligible_probability <- 1e-300
 trusted_probability <- 1e-250
 
@@ -39,7 +40,7 @@ openings_support <- function(steps, tables, alpha, theta) {
 # `seated` customers at `tables` tables, plus `offset`: P(first), P(first +
 # 1), ..., every probability above the negligible one up to `top` (counts
 # beyond it never come back down, so a caller that needs no more saves
-# their work), with the support and what the chain in logs needs.
+# their work), with the support and what the far tails need.
 openings_law <- function(steps, seated, tables, alpha, theta, top = Inf, offset = 0) {
   if (seated == 0 && steps > 0) {
     # the first customer opens the first table, whatever alpha and theta are
@@ -188,35 +189,6 @@ convolve_direct <- function(x, y) {
   pad <- numeric(length(y) - 1L)
   out <- filter(c(pad, x, pad), y, method = "convolution", sides = 1L)
   as.vector(out)[-seq_along(pad)]
-}
-
-# The log probabilities of the law's counts from `lowest` to `highest`, by
-# the same chain carried in logarithms, which have no floor. Counts beyond
-# `highest` never come back down, and those that cannot reach `lowest` with
-# the customers still to come are dropped, so the work is the number of
-# customers times the width that remains; no value is dropped for being
-# small, so -Inf means a probability of 0.
-log_openings <- function(law, lowest, highest) {
-  lowest <- lowest - law$offset
-  highest <- highest - law$offset
-  first <- 0
-  lp <- 0
-  last <- law$seated + law$steps - 1
-  for (seated in law$seated - 1 + seq_len(law$steps)) {
-    tables <- law$tables + seq.int(first, length.out = length(lp))
-    total <- total_weight(seated, law$theta)
-    stay <- staying_weight(seated, tables, law$alpha)
-    open <- opening_weight(tables, law$alpha, law$theta)
-    lp <- log_add(c(lp + log_share(stay, open, total), -Inf),
-                  c(-Inf, lp + log_share(open, stay, total)))
-    low <- max(1, lowest - (last - seated) - first + 1)
-    high <- min(length(lp), highest - first + 1)
-    if (low > 1 || high < length(lp)) {
-      lp <- lp[low:high]
-      first <- first + low - 1
-    }
-  }
-  list(first = first + law$offset, lp = lp)
 }
 
 # log(exp(a) + exp(b)), elementwise, without overflow or underflow.

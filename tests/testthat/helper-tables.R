@@ -33,3 +33,21 @@ all_continuations <- function(x, m, alpha, theta) {
   list(y = continuations, p = p,
        new = vapply(continuations, function(y) max(c(y, k)) - k, numeric(1)))
 }
+
+# log P(K_n = k) for k = 1..top by the seating chain carried in logarithms,
+# which has no floor: the reference for the far tails. Counts only grow, so
+# those above `top` can be dropped without changing the ones below.
+log_law_by_chain <- function(n, alpha, theta, top = n) {
+  lp <- 0  # K_1 = 1
+  for (i in seq_len(n - 1)) {
+    k <- seq_along(lp)
+    stay <- log((i - k * alpha) / (i + theta))
+    open <- log((theta + k * alpha) / (i + theta))
+    grown <- c(lp + stay, -Inf)
+    opened <- c(-Inf, lp + open)
+    larger <- pmax(grown, opened)
+    lp <- ifelse(larger == -Inf, -Inf, larger + log1p(exp(-abs(grown - opened))))
+    lp <- lp[seq_len(min(length(lp), top))]
+  }
+  lp
+}

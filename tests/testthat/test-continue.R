@@ -56,6 +56,14 @@ test_that("rgem's weights have the stick-breaking law", {
   }
   w <- rgem(50, 0.5, 1)
   expect_equal(sum(w) + attr(w, "rest"), 1, tolerance = 1e-14)
+  # a rest far below the weights' rounding, where 1 - sum(w) is 0: the
+  # product of what each stick leaves, from the same draws
+  set.seed(12)
+  w <- rgem(300, 0, 0.5)
+  set.seed(12)
+  v <- rbeta(300, 1, 0.5)
+  expect_lt(attr(w, "rest"), 1e-60)
+  expect_lte(abs(attr(w, "rest") / exp(sum(log1p(-v))) - 1), 1e-12)
   expect_identical(as.vector(rgem(3, 0.3, -0.3)), c(1, 0, 0))
   expect_identical(attr(rgem(3, 0.3, -0.3), "rest"), 0)
   expect_identical(attr(rgem(0), "rest"), 1)

@@ -37,6 +37,10 @@ test_that("discovery_probability is the one-step chain after the law of the new 
                  seat_probabilities(x, alpha, theta)[["new"]], tolerance = 1e-15)
   }
   expect_identical(discovery_probability(c(0, 5), 0, 0, 0.5, 1)[1], 1)
+  # nobody seated: the first customer opens a table, whatever theta is
+  expect_identical(discovery_probability(0, 0, 0, 0, c(0.1, 0, 3)), c(1, 1, 1))
+  expect_identical(names(discovery_probability(c(a = 0, b = 3), 10, 4)), c("a", "b"))
+  expect_identical(dim(discovery_probability(matrix(0:3, 2), 10, 4, 0.5)), c(2L, 2L))
   expect_identical(discovery_probability(3, 4, 2, 0.5, Inf), 1)
 })
 

@@ -301,3 +301,28 @@ test_that("every argument recycles, and the result is shaped like the first full
   expect_identical(qtables(c(NaN, NA), 5), c(NaN, NA))
   expect_identical(dtables(1, numeric(0)), numeric(0))
 })
+
+test_that("far below the window, each count's log probability is its own", {
+  # counts just below the trusted window, deep in both tails, and tails
+  # summed there, against the chain in logarithms
+  cases <- list(list(n = 3000, alpha = 0, theta = 300, k = c(1, 60, 150, 160, 170, 1500, 3000)),
+                list(n = 2000, alpha = 0.6, theta = 2, k = c(1, 2, 5, 400, 900, 1999, 2000)))
+  for (case in cases) {
+    reference <- log_law_by_chain(case$n, case$alpha, case$theta)
+    info <- sprintf("alpha = %g, theta = %g", case$alpha, case$theta)
+    expect_relative(dtables(case$k, case$n, case$alpha, case$theta, log = TRUE),
+                    reference[case$k], 1e-9, info)
+    log_sum <- function(lp) max(lp) + log(sum(exp(lp - max(lp))))
+    lower <- vapply(case$k, function(k) log_sum(reference[seq_len(k)]), 1)
+    upper <- vapply(case$k[case$k < case$n], function(k) log_sum(reference[(k + 1):case$n]), 1)
+    below <- lower < log(1e-250)
+    expect_relative(ptables(case$k[below], case$n, case$alpha, case$theta, log.p = TRUE),
+                    lower[below], 1e-9, info)
+    above <- upper < log(1e-250)
+    expect_relative(ptables(case$k[case$k < case$n][above], case$n, case$alpha, case$theta,
+                            lower.tail = FALSE, log.p = TRUE), upper[above], 1e-9, info)
+  }
+  # where the window first drops below the trusted probability
+  expect_relative(dtables(204, 1e4, 0, 300, log = TRUE), log_law_by_chain(1e4, 0, 300, 204)[204],
+                  1e-9)
+})

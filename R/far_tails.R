@@ -1,0 +1,93 @@
+# The law of table counts far below the trusted probability, on the log
+# scale.
+#
+# Every way of seating the customers that opens j tables has probability
+#   prod_{r<j} (theta + (T + r) alpha) (what the joiners bring) / prod_i (theta + i),
+# T being the tables open at the start, and the joiners' part does not
+# depend on theta. So the chain at any other concentration theta' gives the
+# law at theta:
+#   P_theta(J = j) = P_theta'(J = j) exp(tilt(j)),
+#   tilt(j) = sum_{r<j} log((theta + (T + r) alpha) / (theta' + (T + r) alpha))
+#             + sum_i log((theta' + i) / (theta + i)),
+# two shift runs, in closed form. At a theta' whose mean number of openings
+# is j, the count j sits in the middle of the window, where the plain chain
+# keeps its relative digits. As theta' runs over (-T alpha, Inf), the mean
+# runs over (0, steps), so every count of the support is reached; a window
+# spans some sixty standard deviations of the counts, so a few laws cover
+# the whole support.
+
+# tilt(j) for openings j, taking the law at `other` back to the law's theta.
+tilt <- function(law, other, j) {
+  alpha <- law$alpha
+  theta <- law$theta
+  openers <- if (theta >= other) {
+    run_sum(shift_run, opening_weight(law$tables, alpha, other), alpha, j, shift = theta - other)
+  } else {
+    -run_sum(shift_run, opening_weight(law$tables, alpha, theta), alpha, j, shift = other - theta)
+  }
+  totals <- if (other >= theta) {
+    run_sum(shift_run, total_weight(law$seated, theta), 1, law$steps, shift = other - theta)
+  } else {
+    -run_sum(shift_run, total_weight(law$seated, other), 1, law$steps, shift = theta - other)
+  }
+  openers + totals
+}
+
+# The chain's window at the concentration whose mean is `target` openings,
+# without the counts past `top`.
+tilted_window <- function(law, target, top = Inf) {
+  target <- min(max(target, 0.5), law$steps - 0.5)
+  mean_gap <- function(other) {
+    mean_openings(law$steps, law$seated, law$tables, law$alpha, other) - target
+  }
+  other <- root_above(mean_gap, -law$tables * law$alpha, rising = TRUE, tol = 1e-4)
+  window <- openings_law(law$steps, law$seated, law$tables, law$alpha, other, top)
+  trusted <- which(window$p >= trusted_probability)
+  list(other = other, first = window$first, p = window$p,
+       trusted = window$first - 1 + range(trusted))
+}
+
+# answer(window, j) for openings j, from windows laid where each j is
+# trusted. The least j not yet answered goes near the low end of the next
+# window, whose width is taken from the last one, so that windows overlap
+# little; where the width has changed too much for that, at its middle.
+by_tilted_windows <- function(law, j, answer) {
+  out <- numeric(length(j))
+  todo <- order(j)
+  reach <- 0  # half the trusted width of the last window
+  while (length(todo) > 0L) {
+    least <- j[todo[1L]]
+    window <- if (reach > 0) tilted_window(law, least + 0.6 * reach, least + 1.8 * reach + 1)
+    if (reach == 0 || least < window$trusted[1L]) window <- tilted_window(law, least)
+    reach <- diff(window$trusted) / 2
+    trusted <- j[todo] >= window$trusted[1L] & j[todo] <= window$trusted[2L]
+    trusted[1L] <- TRUE  # at the mean of its own window
+    out[todo[trusted]] <- answer(window, j[todo[trusted]])
+    todo <- todo[!trusted]
+  }
+  out
+}
+
+# log P(K = k) for counts k of the law's support.
+far_log_density <- function(law, k) {
+  by_tilted_windows(law, k - law$offset, function(window, j) {
+    log(window$p[j - window$first + 1]) + tilt(law, window$other, j)
+  })
+}
+
+# log P(K <= k), or log P(K > k), for counts k where that tail is far out.
+# Both sum a side of a window that the tilt makes fall away from k, so the
+# terms the window leaves out are negligible.
+far_log_tail <- function(law, k, lower.tail) {
+  edge <- k - law$offset + if (lower.tail) 0 else 1  # the tail's count nearest the bulk
+  by_tilted_windows(law, edge, function(window, j) {
+    counts <- window$first + seq_along(window$p) - 1
+    side <- if (lower.tail) counts <= max(j) else counts >= min(j)
+    lp <- log(window$p[side]) + tilt(law, window$other, counts[side])
+    if (lower.tail) {
+      cumulative_log_sum(lp)[j - counts[side][1L] + 1]
+    } else {
+      rev(cumulative_log_sum(rev(lp)))[j - counts[side][1L] + 1]
+    }
+  })
+}
