@@ -41,7 +41,7 @@ tilted_window <- function(law, target, top = Inf) {
     mean_openings(law$steps, law$seated, law$tables, law$alpha, other) - target
   }
   other <- root_above(mean_gap, -law$tables * law$alpha, rising = TRUE, tol = 1e-4)
-  window <- openings_law(law$steps, law$seated, law$tables, law$alpha, other, top)
+  window <- openings_law(openings_chain(law$steps, law$seated, law$tables, law$alpha, other), top)
   trusted <- which(window$p >= trusted_probability)
   list(other = other, first = window$first, p = window$p,
        trusted = window$first - 1 + range(trusted))

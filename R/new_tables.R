@@ -23,7 +23,7 @@ qnew_tables <- function(p, m, n, k, alpha = 0, theta = 1, lower.tail = TRUE, log
 
 rnew_tables <- function(nsim, m, n, k, alpha = 0, theta = 1) {
   nsim <- check_count(nsim, "nsim")
-  m <- check_count(m, "m")
+  m <- check_count(m, "m", largest = 2^53 - 1)
   n <- check_counts(n)
   k <- check_counts(k, "k")
   alpha <- check_number(alpha, "alpha")
@@ -31,7 +31,7 @@ rnew_tables <- function(nsim, m, n, k, alpha = 0, theta = 1) {
   if (length(n) != 1L || length(k) != 1L) refuse("`n` and `k` must be single numbers", sys.call())
   check_discount(alpha, theta)
   check_seated(n, k)
-  as.integer(draw_openings(nsim, m, n, k, alpha, theta))
+  counts_as_rbinom(draw_openings(nsim, m, n, k, alpha, theta), m)
 }
 
 expected_new_tables <- function(m, n, k, alpha = 0, theta = 1) {
@@ -73,7 +73,9 @@ new_law_family <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
                          k = shaped_like(check_counts(k, "k", call = call), k),
                          alpha = shaped_like(check_numbers(alpha, "alpha", call = call), alpha),
                          theta = shaped_like(check_numbers(theta, "theta", call = call), theta)),
-       make = function(p, top) openings_law(p$m, p$n, p$k, p$alpha, p$theta, top),
+       chain = function(p) openings_chain(p$m, p$n, p$k, p$alpha, p$theta),
+       instead = paste("expected_new_tables() gives its mean at any m, rnew_tables() draws it,",
+                       "and predict() on a fit gives a band from a limit law."),
        check = function(args, call) check_seated(args$n, args$k, call))
 }
 

@@ -1,21 +1,27 @@
 rtables <- function(nsim, n, alpha = 0, theta = 1) {
   nsim <- check_count(nsim, "nsim")
-  n <- check_count(n)
+  n <- check_count(n, largest = 2^53 - 1)
   alpha <- check_number(alpha, "alpha")
   theta <- check_number(theta, "theta")
   check_discount(alpha, theta)
-  as.integer(draw_openings(nsim, n, 0, 0, alpha, theta))
+  counts_as_rbinom(draw_openings(nsim, n, 0, 0, alpha, theta), n)
+}
+
+# Integers, as rbinom() gives them, unless the counts could pass the
+# largest integer.
+counts_as_rbinom <- function(counts, largest) {
+  if (largest <= .Machine$integer.max) as.integer(counts) else counts
 }
 
 # The number of tables opened by `steps` customers who come after `seated`
 # customers at `tables` tables, nsim times.
 draw_openings <- function(nsim, steps, seated, tables, alpha, theta) {
-  if (seated == 0 && steps > 0) {
-    # the first customer opens the first table, whatever alpha and theta are
-    return(1 + draw_openings(nsim, steps - 1, 1, 1, alpha, theta))
-  }
-  support <- openings_support(steps, tables, alpha, theta)
-  if (support[1L] == support[2L]) return(rep.int(support[1L], nsim))
+  chain <- openings_chain(steps, seated, tables, alpha, theta)
+  if (chain$support[1L] == chain$support[2L]) return(rep.int(chain$support[1L], nsim))
+  chain$offset + draw_chain_openings(nsim, chain$steps, chain$seated, chain$tables, alpha, theta)
+}
+
+draw_chain_openings <- function(nsim, steps, seated, tables, alpha, theta) {
   # Only the customers who open tables are drawn. With `seated` customers at
   # `tables` tables, the wait s for the next opening has
   #   P(s > m) = (a)_m / (a + b)_m,  a = seated - tables alpha,

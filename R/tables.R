@@ -23,30 +23,34 @@ qtables <- function(p, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE
 
 # A law of table counts, for the d, p and q functions below: its parameters
 # checked, each keeping its names and dimensions for the shape of the
-# result; how to make the law of one set of them; and what else the
-# parameters must satisfy once recycled.
+# result; the chain of one set of them; and what else the parameters must
+# satisfy once recycled.
 count_law_family <- function(n, alpha, theta, call = sys.call(-1L)) {
   list(parameters = list(n = shaped_like(check_counts(n, call = call), n),
                          alpha = shaped_like(check_numbers(alpha, "alpha", call = call), alpha),
                          theta = shaped_like(check_numbers(theta, "theta", call = call), theta)),
-       make = function(p, top) tables_law(p$n, p$alpha, p$theta, top),
+       chain = function(p) openings_chain(p$n, 0, 0, p$alpha, p$theta),
+       instead = "expected_tables() gives its mean at any n, and rtables() draws it.",
        check = function(args, call) NULL)
 }
 
-# The d, p and q functions of a law of table counts.
+# The d, p and q functions of a law of table counts. Each answers from the
+# two ends of the support where it can, in closed form, and from the law's
+# window elsewhere.
 law_density <- function(x, arg, family, log, call = sys.call(-1L)) {
   if (is.numeric(x) && any(!is.na(x) & x != round(x))) {
     warning(sprintf("non-integer `%s` values have probability 0", arg), call. = FALSE)
   }
   # without logs, the table counts beyond the largest asked for are not needed
   top <- if (log) function(k) Inf else function(k) max(k[is.finite(k)], 0)
-  by_law(x, arg, family, function(law, k) tables_density(law, k, log), top, call)
+  by_law(x, arg, family, function(law, k) tables_density(law, k, log),
+         function(chain, ends, k) density_at_ends(chain, ends, k, log), top, call)
 }
 
 law_distribution <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)) {
   by_law(x, arg, family, function(law, q) {
     tables_distribution(law, q, lower.tail, log.p)
-  }, call = call)
+  }, function(chain, ends, q) distribution_at_ends(chain, ends, q, lower.tail, log.p), call = call)
 }
 
 law_quantile <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)) {
@@ -54,15 +58,18 @@ law_quantile <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)
   if (is.numeric(x) && any(!is.na(x) & outside)) warning("NaNs produced", call. = FALSE)
   by_law(x, arg, family, function(law, p) {
     tables_quantile(law, p, lower.tail, log.p)
-  }, call = call)
+  }, function(chain, ends, p) quantile_at_ends(chain, ends, p, lower.tail, log.p), call = call)
 }
 
 # Recycles the first argument and the law's parameters against each other
-# and answers `answer(law, x)` once for each distinct set of parameters.
-# `top(x)` is the largest table count the answers for x need. NA and NaN
-# stay as they are; the result is shaped like the first argument as long
-# as itself, among `x` and the parameters as the caller gave them.
-by_law <- function(x, arg, family, answer, top = function(x) Inf, call = sys.call(-1L)) {
+# and, once for each distinct set of parameters, answers what it can by
+# `at_ends(chain, ends, x)` (NA where it cannot) and the rest by
+# `answer(law, x)`. `top(x)` is the largest table count the answers for x
+# need. NA and NaN stay as they are; the result is shaped like the first
+# argument as long as itself, among `x` and the parameters as the caller
+# gave them.
+by_law <- function(x, arg, family, answer, at_ends, top = function(x) Inf,
+                   call = sys.call(-1L)) {
   if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
     refuse(sprintf("`%s` must be numeric", arg), call)
   }
@@ -74,10 +81,66 @@ by_law <- function(x, arg, family, answer, top = function(x) Inf, call = sys.cal
   for (at in do.call(same_parameters, args[names(parameters)])) {
     known <- at[!is.na(args$x[at])]
     if (length(known) == 0L) next
-    one <- lapply(args[names(parameters)], `[[`, known[1L])
-    value[known] <- answer(family$make(one, top(args$x[known])), args$x[known])
+    chain <- family$chain(lapply(args[names(parameters)], `[[`, known[1L]))
+    value[known] <- at_ends(chain, support_ends(chain), args$x[known])
+    inner <- known[is.na(value[known])]
+    if (length(inner) == 0L) next
+    largest <- top(args$x[inner])
+    check_reach(chain, largest, family$instead, call)
+    value[inner] <- answer(openings_law(chain, largest), args$x[inner])
   }
   do.call(shaped_like, c(list(value, x), unname(parameters)))
+}
+
+# The answers that the ends of the support give: the counts outside it, the
+# two ends, and the tails and quantiles that stop there. NA elsewhere.
+density_at_ends <- function(chain, ends, k, log) {
+  low <- chain$support[1L]
+  high <- chain$support[2L]
+  whole <- k == round(k)
+  lp <- rep(NA_real_, length(k))
+  lp[!whole | k < low | k > high] <- -Inf
+  lp[whole & k == high] <- ends[2L]
+  lp[whole & k == low] <- ends[1L]
+  if (log) lp else exp(lp)
+}
+
+distribution_at_ends <- function(chain, ends, q, lower.tail, log.p) {
+  low <- chain$support[1L]
+  high <- chain$support[2L]
+  j <- floor(q)
+  # log P(K <= j)
+  lower <- rep(NA_real_, length(q))
+  lower[j < low] <- -Inf
+  lower[j >= high] <- 0
+  lower[j == high - 1] <- log_complement(ends[2L])
+  lower[j == low & low < high] <- ends[1L]
+  upper <- log_complement(lower)
+  upper[j == high - 1] <- ends[2L]
+  out <- if (lower.tail) lower else upper
+  if (log.p) out else exp(out)
+}
+
+quantile_at_ends <- function(chain, ends, p, lower.tail, log.p) {
+  low <- chain$support[1L]
+  high <- chain$support[2L]
+  bad <- if (log.p) p > 0 else p < 0 | p > 1
+  lp <- if (log.p) p else log(ifelse(bad, 1, p))
+  # the rounding of the summed tails allowed for as tables_quantile() does;
+  # within it the law decides
+  fuzz <- quantile_fuzz
+  at_low <- if (lower.tail) lp <= ends[1L] + fuzz else log_complement(ends[1L]) <= lp + fuzz
+  at_high <- if (lower.tail) lp - fuzz > log_complement(ends[2L]) else ends[2L] > lp + fuzz
+  out <- rep(NA_real_, length(p))
+  out[at_high | lp == if (lower.tail) 0 else -Inf] <- high
+  out[at_low | lp == if (lower.tail) -Inf else 0] <- low
+  out[bad | is.nan(p)] <- NaN
+  out
+}
+
+# log(1 - exp(lp)), for lp <= 0, keeping the digits of either side.
+log_complement <- function(lp) {
+  ifelse(lp > -log(2), log(-expm1(lp)), log1p(-exp(lp)))
 }
 
 tables_density <- function(law, k, log) {

@@ -20,8 +20,15 @@
 negligible_probability <- 1e-300
 trusted_probability <- 1e-250
 
-tables_law <- function(n, alpha, theta, top = Inf) {
-  openings_law(n, 0, 0, alpha, theta, top)
+# The chain of a law: `steps` customers after `seated` at `tables` tables,
+# its support, and the tables opened before it (`offset`). With nobody
+# seated the first customer opens the first table whatever alpha and theta
+# are, so the chain starts after that customer, one table up.
+openings_chain <- function(steps, seated, tables, alpha, theta) {
+  start <- if (seated == 0 && steps > 0) c(steps - 1, 1, 1, 1) else c(steps, seated, tables, 0)
+  list(steps = start[1L], seated = start[2L], tables = start[3L], offset = start[4L],
+       alpha = alpha, theta = theta,
+       support = openings_support(start[1L], start[3L], alpha, theta) + start[4L])
 }
 
 # The fewest and most tables that `steps` customers can open after some
@@ -36,28 +43,77 @@ openings_support <- function(steps, tables, alpha, theta) {
   }
 }
 
-# The law of the number of tables opened by `steps` customers who come after
-# `seated` customers at `tables` tables, plus `offset`: P(first), P(first +
-# 1), ..., every probability above the negligible one up to `top` (counts
-# beyond it never come back down, so a caller that needs no more saves
-# their work), with the support and what the far tails need.
-openings_law <- function(steps, seated, tables, alpha, theta, top = Inf, offset = 0) {
-  if (seated == 0 && steps > 0) {
-    # the first customer opens the first table, whatever alpha and theta are
-    return(openings_law(steps - 1, 1, 1, alpha, theta, top, offset + 1))
+# log P at the two ends of the support, in closed form: no customer opens a
+# table (each stays with probability (i - T alpha) / (theta + i)), or every
+# one does (a share run of the opening weights against their totals).
+support_ends <- function(chain) {
+  if (chain$support[1L] == chain$support[2L]) return(c(0, 0))
+  staying <- staying_weight(chain$seated, chain$tables, chain$alpha)
+  opening <- opening_weight(chain$tables, chain$alpha, chain$theta)
+  c(-run_sum(shift_run, staying, 1, chain$steps, shift = opening),
+    run_sum(share_run, opening, chain$alpha, chain$steps,
+            complement = staying, complement_step = 1 - chain$alpha))
+}
+
+# What the exact law costs, in seconds as measured on one core of a 2025
+# server: the chain runs over its steps, each across the window of counts
+# above the negligible probability, some 80 standard deviations wide; and
+# without a discount over blocks of 64 customers through a compiled
+# convolution.
+law_seconds <- function(chain, top = Inf) {
+  if (chain$support[1L] == chain$support[2L]) return(0)
+  width <- law_width(chain, top)
+  if (chain$alpha == 0) {
+    chain$steps / 64 * (2e-4 + 2.5e-7 * width)
+  } else {
+    chain$steps * (4e-6 + 4e-9 * width)
   }
-  support <- openings_support(steps, tables, alpha, theta)
-  top <- max(floor(top) - offset, support[1L])
+}
+
+law_width <- function(chain, top = Inf) {
+  with(chain, {
+    mean <- mean_openings(steps, seated, tables, alpha, theta)
+    spread <- sqrt(openings_variance(steps, seated, tables, alpha, theta))
+    min(steps + 1, mean + 80 * spread + 50, top - offset + 1)
+  })
+}
+
+# The exact law is computed up to about ten minutes' work, and refused past
+# it with what it would take.
+law_reach <- 600
+
+check_reach <- function(chain, top, instead, call) {
+  seconds <- law_seconds(chain, top)
+  if (seconds <= law_reach) return(invisible())
+  refuse(sprintf(paste(
+    "the exact law is out of reach here: its chain would run over %s customers across a",
+    "window of about %s counts, some %s of work (it is computed up to about ten minutes'",
+    "work). Its ends are exact at any size; %s"),
+    format(chain$steps, digits = 3), format(signif(law_width(chain, top), 2)), duration(seconds),
+    instead), call)
+}
+
+duration <- function(seconds) {
+  units <- c(seconds = 1, minutes = 60, hours = 3600, days = 86400, years = 3.15576e7)
+  unit <- max(which(seconds >= units), 1L)
+  paste(format(signif(seconds / units[[unit]], 2)), names(units)[unit])
+}
+
+# The law of the number of tables a chain opens, plus its offset: P(first),
+# P(first + 1), ..., every probability above the negligible one up to `top`
+# (counts beyond it never come back down, so a caller that needs no more
+# saves their work), with the chain it comes from.
+openings_law <- function(chain, top = Inf) {
+  support <- chain$support - chain$offset
+  top <- max(floor(top) - chain$offset, support[1L])
   window <- if (support[1L] == support[2L]) {
     list(first = support[1L], p = 1)
-  } else if (alpha == 0) {
-    openings_by_convolution(steps, seated, theta, top)
+  } else if (chain$alpha == 0) {
+    openings_by_convolution(chain$steps, chain$seated, chain$theta, top)
   } else {
-    opening_chain(steps, seated, tables, alpha, theta, top)
+    opening_chain(chain$steps, chain$seated, chain$tables, chain$alpha, chain$theta, top)
   }
-  list(first = window$first + offset, p = window$p, support = support + offset,
-       steps = steps, seated = seated, tables = tables, offset = offset,
-       alpha = alpha, theta = theta)
+  c(chain, list(first = window$first + chain$offset, p = window$p))
 }
 
 # The chain itself, one customer at a time. Four things keep its cost per

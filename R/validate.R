@@ -3,14 +3,16 @@
 # Errors name the exported function that was called, as the compiled
 # routines' own errors do.
 
-check_count <- function(n, arg = "n", call = sys.call(-1L)) {
+# A single count: up to the longest vector of labels by default, or below
+# 2^53 where only its value is used, which doubles hold exactly.
+check_count <- function(n, arg = "n", call = sys.call(-1L), largest = .Machine$integer.max) {
   ok <- is.numeric(n) && length(n) == 1L && !is.na(n) &&
-    n >= 0 && n <= .Machine$integer.max && n == trunc(n)
+    n >= 0 && n <= largest && n == trunc(n)
   if (!ok) {
-    refuse(sprintf("`%s` must be a single whole number from 0 to %d",
-                   arg, .Machine$integer.max), call)
+    limit <- if (largest == .Machine$integer.max) format(largest) else "2^53 - 1"
+    refuse(sprintf("`%s` must be a single whole number from 0 to %s", arg, limit), call)
   }
-  as.integer(n)
+  if (largest == .Machine$integer.max) as.integer(n) else as.double(n)
 }
 
 # A vector of customer counts, which need not fit in an integer.

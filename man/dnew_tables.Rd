@@ -27,7 +27,7 @@ discovery_probability(m, n, k, alpha = 0, theta = 1)
   \item{j, q}{numbers of new tables: numeric vectors.}
   \item{p}{probabilities: a numeric vector.}
   \item{m}{numbers of further customers: whole numbers \code{>= 0} (a
-    single one for \code{rnew_tables}).}
+    single one below \eqn{2^{53}}{2^53} for \code{rnew_tables}).}
   \item{n}{numbers of customers seated: whole numbers \code{>= 0}.}
   \item{k}{numbers of occupied tables: whole numbers from 1 to \code{n},
     or 0 when \code{n} is 0.}
@@ -50,10 +50,14 @@ discovery_probability(m, n, k, alpha = 0, theta = 1)
   \code{\link{dtables}}, started there, and shares its code, accuracy and
   conventions: every argument recycles, the log scale has no floor, and
   \code{dtables(k, n, ...)} equals \code{dnew_tables(k - 1, n - 1, 1, 1, ...)}.
-  The cost is \code{m} times the width of the window of likely counts.
+  The cost is \code{m} times the width of the window of likely counts;
+  no new table and a new table for every customer, the two ends of the
+  support, are exact in closed form at any \code{m}, and past about ten
+  minutes of estimated work the rest is refused with what it would take.
   \code{rnew_tables} draws only the customers who open tables, as
   \code{\link{rtables}} does, and returns integers, as
-  \code{\link{rbinom}} does.
+  \code{\link{rbinom}} does, or doubles when \code{m} passes
+  \code{.Machine$integer.max}.
 
   The mean has a closed form: with
   \eqn{L = \sum_{i=n}^{n+m-1} \log(1 + \alpha/(\theta + i))}{L = sum_{i=n}^{n+m-1} log(1 + alpha / (theta + i))},

@@ -21,7 +21,7 @@ rtables(nsim, n, alpha = 0, theta = 1)
   \item{p}{probabilities: a numeric vector.}
   \item{n}{numbers of customers: whole numbers \code{>= 0} for
     \code{dtables}, \code{ptables} and \code{qtables}; a single whole
-    number from 0 to \code{.Machine$integer.max} for \code{rtables}.}
+    number from 0 to \eqn{2^{53} - 1}{2^53 - 1} for \code{rtables}.}
   \item{alpha}{discounts: numbers in \eqn{[0, 1)} (a single one for
     \code{rtables}).}
   \item{theta}{concentrations: numbers \code{>= -alpha}; \code{Inf} is
@@ -56,10 +56,21 @@ rtables(nsim, n, alpha = 0, theta = 1)
   \emph{The log scale has no such floor.} With \code{log = TRUE} or
   \code{log.p = TRUE} the answer is the logarithm of the exact value to a
   relative \eqn{10^{-9}}{1e-9} however small the probability is, and
-  \code{-Inf} only where it is 0: below \eqn{10^{-250}}{1e-250} the chain
-  is run again in logarithms for the counts asked for. Near 1 a log
-  probability is taken as \code{log1p} of the other tail, so it keeps its
-  digits there too.
+  \code{-Inf} only where it is 0. Every seating that opens \eqn{k}
+  tables gives the customers who join tables the same factor whatever
+  \code{theta} is, so the law at \code{theta} is the law at any other
+  concentration times a factor in closed form; below
+  \eqn{10^{-250}}{1e-250} a count's probability is taken from the chain
+  at the concentration that puts it in the middle of the window, where it
+  keeps its relative digits, and a few such windows cover the whole
+  support. Near 1 a log probability is taken as \code{log1p} of the other
+  tail, so it keeps its digits there too.
+
+  \emph{The ends of the support are exact at any size.} \eqn{P(K_n = 1)}
+  and \eqn{P(K_n = n)} are products over the customers, taken in closed
+  form, so \code{dtables(c(1, n), n, ...)}, the tails that stop there and
+  the quantiles at 0 and 1 are answered for \code{n} up to \code{1e12}
+  and beyond without the chain.
 
   \code{ptables} sums each tail directly while it is at most 1/2 and takes
   it as one minus the other tail beyond, so both tails lie in
@@ -78,19 +89,21 @@ rtables(nsim, n, alpha = 0, theta = 1)
 
   \emph{Cost.} The law is kept only over the window of table counts that
   holds probability above \eqn{10^{-300}}{1e-300}, so the work is \code{n}
-  times the width of that window, which grows like \eqn{\log n}{log n}
-  without a discount and like \eqn{n^\alpha}{n^alpha} with one.
-  \code{dtables} without logs needs no count beyond the largest \code{k}
-  asked for, and leaves them out. Measured on a two-core machine: without
-  a discount \code{n = 1e6} takes about 4 seconds at \code{theta = 1} and
-  25 at \code{theta = 1000}; with one, the whole law at \code{n = 1e5}
-  takes about 8 seconds at \code{alpha = 0.5, theta = 1}, and
-  \code{dtables(1:20000, 1e6, alpha, 1)} about 2.5 minutes at
-  \code{alpha = 0.5} or \code{0.9}.
-  The law in logarithms, where it is needed, costs some ten times as much
-  per count, but only over the counts between those asked for and the
-  nearer end of the support. Every call computes the law afresh, so ask
-  for many values in one call.
+  times the width of that window, which grows like \eqn{\sqrt{\log n}}{sqrt(log n)}
+  without a discount and like \eqn{n^\alpha}{n^alpha} with one: in all,
+  like \eqn{n \sqrt{\log n}}{n sqrt(log n)} and
+  \eqn{n^{1+\alpha}}{n^(1 + alpha)}. \code{dtables} without logs needs no
+  count beyond the largest \code{k} asked for, and leaves them out. The
+  far tails on the log scale add the windows that cover the counts asked
+  for, so the whole support on the log scale costs about \code{n} times
+  its width, \code{n} squared. For example, on one core of a 2025 AMD
+  EPYC server, \code{dtables(1:20000, 1e6, 0.5, 1)} takes about 2.5
+  minutes, and \code{dtables(1:1e4, 1e4, 0, 1, log = TRUE)} 1 second
+  against 0.06 without logs. Past about ten minutes of estimated work the
+  exact law is refused with what it would take (the ends of the support
+  are still answered); \code{\link{expected_tables}} gives the mean and
+  \code{rtables} draws the count at any \code{n}. Every call computes the
+  law afresh, so ask for many values in one call.
 
   \code{rtables} draws the customers who open tables, not the partitions:
   with \eqn{i} customers at \eqn{K} tables, the wait for the next opening is
@@ -107,7 +120,9 @@ rtables(nsim, n, alpha = 0, theta = 1)
   follow the law of \code{max(rgcrp(n, alpha, theta))} and are reproduced
   by \code{\link{set.seed}}, but they use the generator differently from
   \code{\link{rgcrp}}: the same seed does not give the same table counts
-  as the partitions would.
+  as the partitions would. Without a discount the tables grow like
+  \eqn{\theta \log n}{theta log n}, so \code{rtables(1, 1e12)} is
+  immediate.
 }
 \value{
   \code{dtables}, \code{ptables} and \code{qtables}: numeric vectors as
@@ -118,7 +133,9 @@ rtables(nsim, n, alpha = 0, theta = 1)
   \code{NaN}, and \code{qtables} gives \code{NaN}, with a warning, for
   probabilities outside \eqn{[0, 1]}.
 
-  \code{rtables}: an integer vector of \code{nsim} table counts.
+  \code{rtables}: \code{nsim} table counts, integers as
+  \code{\link{rbinom}} gives them, or doubles when \code{n} passes
+  \code{.Machine$integer.max}.
 }
 \references{
   \refAntoniak{}

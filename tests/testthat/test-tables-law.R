@@ -326,3 +326,38 @@ test_that("far below the window, each count's log probability is its own", {
   expect_relative(dtables(204, 1e4, 0, 300, log = TRUE), log_law_by_chain(1e4, 0, 300, 204)[204],
                   1e-9)
 })
+
+test_that("the ends of the support are exact at any size, and the rest says its reach", {
+  # P(K_n = n) at alpha = 1/2, theta = 1 is prod (1 + i / 2) / (1 + i) = (n + 1) / 2^n;
+  # P(K_n = 1) is Gamma(n - 1/2) / (Gamma(1/2) Gamma(n + 1)), to O(1 / n^2) from
+  # the expansion of the ratio
+  n <- 1e12
+  expected <- c(-lgamma(0.5) - 1.5 * log(n) + 0.375 / n, log((n + 1) / 2) - n * log(2))
+  expect_relative(dtables(c(1, n), n, 0.5, 1, log = TRUE), expected, 1e-12)
+  expect_relative(dtables(1, 1e9, 0, 1), 1e-9, 1e-12)  # prod i / (1 + i)
+  expect_identical(ptables(c(0, n), n, 0.5, 1), c(0, 1))
+  expect_relative(ptables(n - 1, n, 0.5, 1, lower.tail = FALSE, log.p = TRUE), expected[2], 1e-12)
+  expect_identical(qtables(c(0, 1), n, 0, 1), c(1, n))
+  # no table opens among the new customers: prod (i - 5/2) / (i + 1) over i = 20..20+m-1
+  m <- 1e12
+  expect_relative(dnew_tables(0, m, 20, 5, 0.5, 1, log = TRUE),
+                  lgamma(21) - lgamma(17.5) - 3.5 * log(m) - 3.5 * 37.5 / (2 * m), 1e-11)
+  reach <- "the exact law is out of reach here"
+  expect_error(ptables(50, n, 0.5, 1), reach, fixed = TRUE)
+  expect_error(qnew_tables(0.5, m, 20, 5), "rnew_tables() draws it", fixed = TRUE)
+  expect_error(dtables(2, 1e9, 0, 1), "expected_tables() gives its mean", fixed = TRUE)
+  # one-point laws need no chain at all
+  expect_identical(qtables(-800, 1, 0.5, 1, lower.tail = FALSE, log.p = TRUE), 1)
+  expect_identical(qtables(c(-800, 0, -Inf), 10, 0.5, -0.5, log.p = TRUE), c(1, 1, 1))
+  expect_identical(qtables(c(0.3, 1), 10, 0, 0, lower.tail = FALSE), c(1, 1))
+  expect_identical(qnew_tables(0.2, n, 3, 1, 0.2, -0.2), 0)
+})
+
+test_that("table counts are drawn at any size, as integers while they fit", {
+  set.seed(4)
+  expect_type(rtables(3, 1e12, 0, 1), "double")
+  expect_type(rtables(3, 1e4, 0, 1), "integer")
+  expect_type(rnew_tables(2, 3e9, 10, 4, 0.3, 1), "double")
+  expect_true(all(rtables(5, 1e12, 0, 1) >= 1))
+  expect_error(rtables(1, 2^53), "from 0 to 2^53 - 1", fixed = TRUE)
+})
