@@ -50,7 +50,8 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
   \item{parm}{the free parameters to give intervals for, by name or
     position among them; all by default.}
   \item{level}{the confidence level of the intervals, or the probability
-    that the predictive band holds.}
+    that the predictive band holds: a number strictly between 0 and 1;
+    \code{NULL} in \code{predict} leaves the band out.}
   \item{m}{numbers of further customers: whole numbers \code{>= 0}.}
   \item{...}{unused.}
 }
@@ -123,10 +124,35 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
   \emph{Predictions.} \code{predict} plugs the estimate in: for each
   \code{m}, the expected number of new tables among \code{m} further
   customers (\code{\link{expected_new_tables}}), an equal-tailed band of
-  probability \code{level} from their law (\code{\link{qnew_tables}}), and
-  the probability that the customer after them opens a new table
-  (\code{\link{discovery_probability}}). It does not carry the estimate's
-  own uncertainty.
+  probability \code{level} from their law, and the probability that the
+  customer after them opens a new table
+  (\code{\link{discovery_probability}}), for \code{m} up to \code{1e12}
+  and beyond in a fraction of a second. It does not carry the estimate's
+  own uncertainty. The column \code{method} says how the band was found:
+  \itemize{
+    \item \code{"exact"}: from the law itself. Without a discount the new
+      tables are a sum of independent Bernoulli variables whose
+      characteristic function is a ratio of gamma functions, and the law
+      follows by a discrete Fourier transform, exact up to rounding
+      (\eqn{10^{-13}}{1e-13} in each probability) at any \code{m}. With
+      one, from the chain of \code{\link{qnew_tables}}, where that takes
+      about a second or less.
+    \item \code{"limit"}: with a discount, past that. Given \eqn{n}
+      customers at \eqn{k} tables, the new tables \eqn{J_m} among
+      \eqn{m} more satisfy \eqn{J_m / m^\alpha \to B S}{J_m / m^alpha -> B S}
+      almost surely, with
+      \eqn{B \sim \mathrm{Beta}(k + \theta/\alpha, n/\alpha - k)}{B ~ Beta(k + theta / alpha, n / alpha - k)}
+      independent of \eqn{S}, the \eqn{\alpha}{alpha}-diversity of the
+      process with parameters \eqn{(\alpha, \theta + n)}{(alpha, theta + n)}
+      (Favaro, Lijoi, Mena and Prünster, 2009). The band has the shape of
+      that limit, found by inverting the characteristic function of
+      \eqn{\log(BS)}{log(BS)}, standardised and given the exact mean and
+      variance of \eqn{J_m}; a continuity correction makes it a count.
+      Against the exact law where both run (from 5 observed customers to
+      the \code{\link{tomato_est}} data, \code{m} up to \code{2e4}) its
+      quantiles are exact or one table off; the limit alone, scaled by
+      \eqn{m^\alpha}{m^alpha}, would be off by a fifth at \code{m = 4n}.
+  }
 }
 \value{
   \code{fit_gcrp}: an object of class \code{"gcrp_fit"}. \code{coef}: the
@@ -134,7 +160,9 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
   \code{vcov}: a matrix over the free parameters. \code{logLik}: a
   \code{"logLik"} object. \code{confint}: a matrix with a row per
   parameter. \code{predict}: a data frame with columns \code{m},
-  \code{expected}, \code{lower}, \code{upper} and \code{discovery}.
+  \code{expected}, \code{lower}, \code{upper}, \code{method} and
+  \code{discovery} (without \code{lower}, \code{upper} and
+  \code{method} when \code{level} is \code{NULL}).
 }
 \references{
   \refPitmanPartitions{}
@@ -162,6 +190,8 @@ AIC(fit0, fit)
 
 # how many new genes further reads bring, and the chance the next is new
 predict(fit, m = c(100, 1000, 5000))
+# ten and a million times the reads
+predict(fit, m = c(25860, 2.586e9), level = 0.9)
 
 # the three forms of the same partition give the same fit
 sizes <- rep(as.numeric(names(tomato_est)), tomato_est)

@@ -168,11 +168,71 @@ test_that("predict plugs the estimate into the law of the new tables", {
   a <- coef(fit)[["alpha"]]
   t <- coef(fit)[["theta"]]
   out <- predict(fit, c(0, 10, 2586), level = 0.9)
-  expect_named(out, c("m", "expected", "lower", "upper", "discovery"))
+  expect_named(out, c("m", "expected", "lower", "upper", "method", "discovery"))
   expect_identical(out$expected, expected_new_tables(c(0, 10, 2586), 2586, 1825, a, t))
   expect_identical(out$lower, qnew_tables(0.05, c(0, 10, 2586), 2586, 1825, a, t))
   expect_identical(out$upper, qnew_tables(0.95, c(0, 10, 2586), 2586, 1825, a, t))
+  expect_identical(out$method, rep("exact", 3))
   expect_identical(out$discovery, discovery_probability(c(0, 10, 2586), 2586, 1825, a, t))
+  # no band asked for, none computed
+  expect_named(predict(fit, 1e12, level = NULL), c("m", "expected", "discovery"))
+  # far out the band comes from the limit law, and still brackets the mean
+  far <- predict(fit, c(1e6, 1e12))
+  expect_identical(far$method, c("limit", "limit"))
+  expect_true(all(far$lower < far$expected & far$expected < far$upper))
+})
+
+test_that("without a discount the band is the exact law at any m", {
+  fit <- fit_gcrp(frequencies = tomato_est, alpha = 0)
+  t <- coef(fit)[["theta"]]
+  m <- c(0, 50, 1e4, 2e5)
+  out <- predict(fit, m, level = 0.8)
+  expect_identical(out$lower, qnew_tables(0.1, m, 2586, 1825, 0, t))
+  expect_identical(out$upper, qnew_tables(0.9, m, 2586, 1825, 0, t))
+  expect_identical(out$method, rep("exact", 4))
+  # and its transform is the law itself, count by count
+  chain <- openings_chain(3000, 10, 3, 0, 0.5)
+  law <- bernoulli_sum_law(chain)
+  counts <- law$first + seq_along(law$p) - 1
+  expect_lt(max(abs(law$p - dnew_tables(counts, 3000, 10, 3, 0, 0.5))), 1e-13)
+  expect_identical(predict(fit, 1e12)$method, "exact")
+})
+
+test_that("with a discount, the limit law with the exact mean and spread gives the exact band", {
+  # against the chain where both run, from a few customers to the tomato
+  # data, every quantile within one table
+  probs <- c(0.025, 0.5, 0.975)
+  cases <- data.frame(m = c(1e4, 2e4, 5000, 2e4), n = c(2586, 50, 10, 5), k = c(1825, 20, 3, 1),
+                      alpha = c(0.6119, 0.5, 0.8, 0.3), theta = c(741.33, 2, -0.5, 10))
+  for (r in seq_len(nrow(cases))) {
+    with(cases[r, ], {
+      shape <- limit_shape(probs, n, k, alpha, theta)
+      centre <- mean_openings(m, n, k, alpha, theta)
+      spread <- sqrt(openings_variance(m, n, k, alpha, theta))
+      limit <- ceiling(centre + spread * shape - 0.5)
+      exact <- qnew_tables(probs, m, n, k, alpha, theta)
+      expect_lte(max(abs(limit - exact)), 1, label = sprintf("m = %g, n = %g", m, n))
+    })
+  }
+})
+
+test_that("the spread of the new tables follows the one-step recursion", {
+  # v <- v (1 + 2 alpha / (theta + i)) + p (1 - p), p = (theta + alpha E K) / (theta + i)
+  cases <- data.frame(m = c(500, 3000, 2000), n = c(20, 100, 7), k = c(5, 60, 1),
+                      alpha = c(0, 0.4, 0.9), theta = c(3, 50, -0.5))
+  for (r in seq_len(nrow(cases))) {
+    with(cases[r, ], {
+      mean <- k
+      v <- 0
+      for (i in n + seq_len(m) - 1) {
+        p <- (theta + alpha * mean) / (theta + i)
+        v <- v * (1 + 2 * alpha / (theta + i)) + p * (1 - p)
+        mean <- mean + p
+      }
+      expect_equal(openings_variance(m, n, k, alpha, theta), v, tolerance = 1e-10,
+                   label = sprintf("alpha = %g", alpha))
+    })
+  }
 })
 
 test_that("where no maximum exists the fit says why", {

@@ -1,0 +1,109 @@
+# Bands for the number of new tables among further customers, at any
+# number of them, for predict().
+#
+# Without a discount the new tables are a sum of independent Bernoulli
+# variables, with chances theta / (theta + i), whose characteristic function
+#   prod_i (i + theta e^(it)) / (i + theta)
+# is a ratio of gamma functions: the law follows exactly, up to rounding,
+# by a discrete Fourier transform over a window of the counts.
+#
+# With one, the exact law comes from its chain where that is cheap. Beyond,
+# given n customers at k tables, the new tables J_m among m more satisfy
+# J_m / m^alpha -> B S almost surely, with B ~ Beta(k + theta / alpha,
+# n / alpha - k) independent of S, the alpha-diversity of the process
+# (alpha, theta + n) (Favaro, Lijoi, Mena and Pruenster 2009): in law
+# B^alpha times the alpha-diversity of (alpha, theta + k alpha), the share of
+# the new customers who go to new tables, to the power alpha, times the
+# diversity of the fresh restaurant they form. The band takes the shape of
+# that limit, standardised, with the exact mean and variance of J_m: the
+# limit alone would miss both by terms of order (theta + n) / m, which at
+# m = 10 n narrow the band by a tenth.
+
+# The chain's cost up to which predict() takes the exact law, in seconds.
+predict_exact_reach <- 1
+
+openings_band <- function(probs, m, n, k, alpha, theta) {
+  shape <- NULL
+  bands <- lapply(m, function(steps) {
+    chain <- openings_chain(steps, n, k, alpha, theta)
+    support <- chain$support
+    if (support[1L] == support[2L]) return(list(ends = support, method = "exact"))
+    if (alpha == 0) {
+      law <- bernoulli_sum_law(chain)
+      return(list(ends = law_quantiles(law, probs), method = "exact"))
+    }
+    if (law_seconds(chain) <= predict_exact_reach) {
+      return(list(ends = law_quantiles(openings_law(chain), probs), method = "exact"))
+    }
+    if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
+    with(chain, {
+      mean <- mean_openings(steps, seated, tables, alpha, theta)
+      spread <- sqrt(openings_variance(steps, seated, tables, alpha, theta))
+      ends <- offset + ceiling(mean + spread * shape - 0.5)  # a continuity correction
+      list(ends = pmin(pmax(ends, support[1L]), support[2L]), method = "limit")
+    })
+  })
+  list(ends = t(vapply(bands, `[[`, numeric(length(probs)), "ends")),
+       method = vapply(bands, `[[`, "", "method"))
+}
+
+# The least counts whose lower tails reach each of `probs`, from a law's
+# window (the probabilities outside it are negligible).
+law_quantiles <- function(law, probs) {
+  lower <- cumsum(law$p)
+  law$first + vapply(probs, function(p) which(lower >= p * (1 - quantile_fuzz))[1L] - 1, 1)
+}
+
+# The law of a chain without a discount: P(J = j) for j over a window of
+# some 80 standard deviations around the mean, by the transform of its
+# characteristic function at N points, N a power of 2 that the window fills,
+# so that no other count folds onto it.
+bernoulli_sum_law <- function(chain) {
+  with(chain, {
+    mean <- mean_openings(steps, seated, tables, 0, theta)
+    spread <- sqrt(openings_variance(steps, seated, tables, 0, theta))
+    size <- 2^max(6, ceiling(log2(80 * spread + 40)))
+    t <- 2 * pi * (seq_len(size) - 1) / size
+    shift <- theta * (exp(1i * t) - 1)
+    log_phi <- lgamma_shift(total_weight(seated + steps, theta), shift) -
+      lgamma_shift(total_weight(seated, theta), shift)
+    folded <- pmax(Re(stats::fft(exp(log_phi))) / size, 0)
+    first <- max(0, round(mean) - size / 2)
+    counts <- first + seq_len(min(size, steps - first + 1)) - 1
+    list(first = first + offset, p = folded[counts %% size + 1])
+  })
+}
+
+# The quantiles of (Z - E Z) / sd(Z) for Z = B S, by inverting the
+# characteristic function of log Z, whose transform E Z^s is a product of
+# gamma ratios: E B^s E S^s with
+#   E S^s = Gamma(c + 1) Gamma(c / alpha + 1 + s) / (Gamma(c / alpha + 1) Gamma(c + 1 + alpha s)).
+limit_shape <- function(probs, n, k, alpha, theta) {
+  a <- k + theta / alpha
+  ab <- n / alpha + theta / alpha
+  d <- (theta + n) / alpha + 1
+  c1 <- theta + n + 1
+  log_moment <- function(s) {
+    lgamma_shift(a, s) - lgamma_shift(ab, s) + lgamma_shift(d, s) - lgamma_shift(c1, alpha * s)
+  }
+  # E Z and the variance of Z / E Z, whose second differences of lgamma in
+  # s are written out where they are exact
+  mean <- exp(Re(log_moment(1)))
+  spread <- sqrt(expm1(log1p(1 / a) - log1p(1 / ab) + log1p(1 / d) -
+                         Re(lgamma_shift(c1 + alpha, alpha) - lgamma_shift(c1, alpha))))
+  # a window for log Z: its left tail falls like exp(min(a, d) y)
+  centre <- digamma(a) - digamma(ab) + digamma(d) - alpha * digamma(c1)
+  sd <- sqrt(max(trigamma(a) - trigamma(ab) + trigamma(d) - alpha^2 * trigamma(c1), 0))
+  below <- max(12 * sd, 40 / min(a, d))
+  above <- 12 * sd + 1e-3
+  h <- pi / (below + above)
+  reach <- 1
+  while (Re(log_moment(1i * reach)) - log(reach) > -40) reach <- 2 * reach
+  t <- (seq_len(ceiling(reach / h)) - 0.5) * h
+  weight <- exp(log_moment(1i * t)) / t * h / pi
+  cdf <- function(x) 0.5 - sum(Im(exp(-1i * t * x) * weight))
+  vapply(probs, function(p) {
+    x <- stats::uniroot(function(x) cdf(x) - p, centre + c(-below, above), tol = 1e-10)$root
+    (exp(x) / mean - 1) / spread
+  }, 1)
+}
