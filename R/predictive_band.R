@@ -5,7 +5,7 @@
 # variables, with chances theta / (theta + i), whose characteristic function
 #   prod_i (i + theta e^(it)) / (i + theta)
 # is a ratio of gamma functions: the law follows exactly, up to rounding,
-# by a discrete Fourier transform over a window of the counts.
+# by inverting it over a window of the counts.
 #
 # With one, the exact law comes from its chain where that is cheap. Beyond,
 # given n customers at k tables, the new tables J_m among m more satisfy
@@ -28,10 +28,7 @@ openings_band <- function(probs, m, n, k, alpha, theta) {
     chain <- openings_chain(steps, n, k, alpha, theta)
     support <- chain$support
     if (support[1L] == support[2L]) return(list(ends = support, method = "exact"))
-    if (alpha == 0) {
-      law <- bernoulli_sum_law(chain)
-      return(list(ends = law_quantiles(law, probs), method = "exact"))
-    }
+    if (alpha == 0) return(list(ends = bernoulli_sum_quantiles(chain, probs), method = "exact"))
     if (law_seconds(chain) <= predict_exact_reach) {
       return(list(ends = law_quantiles(openings_law(chain), probs), method = "exact"))
     }
@@ -54,23 +51,43 @@ law_quantiles <- function(law, probs) {
   law$first + vapply(probs, function(p) which(lower >= p * (1 - quantile_fuzz))[1L] - 1, 1)
 }
 
-# The law of a chain without a discount: P(J = j) for j over a window of
-# some 80 standard deviations around the mean, by the transform of its
-# characteristic function at N points, N a power of 2 that the window fills,
-# so that no other count folds onto it.
-bernoulli_sum_law <- function(chain) {
+# The quantiles of a chain without a discount, from its characteristic
+# function phi at t_k = 2 pi k / N, N a power of 2 past the window of some
+# 80 standard deviations of the count, so that no other count folds onto
+# it. Over that window, from L on,
+#   P(J <= j) = (j - L + 1) / N
+#               + (2 / N) Re sum_{0 < k <= N/2} phi(t_k) e^(-i t_k L) (1 - e^(-i t_k (j - L + 1))) / (1 - e^(-i t_k)),
+# the term at k = N/2 halved,
+# where |phi(t)| <= exp(-2 Var(J) t^2 / pi^2) lets the sum stop at
+# t = 14 / sd(J), past which each term is below 1e-17: a few hundred terms
+# whatever m is.
+bernoulli_sum_quantiles <- function(chain, probs) {
   with(chain, {
     mean <- mean_openings(steps, seated, tables, 0, theta)
     spread <- sqrt(openings_variance(steps, seated, tables, 0, theta))
     size <- 2^max(6, ceiling(log2(80 * spread + 40)))
-    t <- 2 * pi * (seq_len(size) - 1) / size
-    shift <- theta * (exp(1i * t) - 1)
-    log_phi <- lgamma_shift(total_weight(seated + steps, theta), shift) -
-      lgamma_shift(total_weight(seated, theta), shift)
-    folded <- pmax(Re(stats::fft(exp(log_phi))) / size, 0)
+    k <- seq_len(min(size / 2, ceiling(14 / spread * size / (2 * pi))))
+    t <- 2 * pi * k / size
     first <- max(0, round(mean) - size / 2)
-    counts <- first + seq_len(min(size, steps - first + 1)) - 1
-    list(first = first + offset, p = folded[counts %% size + 1])
+    shift <- theta * (exp(1i * t) - 1)
+    # phi(t) e^(-i t L), its phase taken back within the logarithm
+    turned <- exp(lgamma_shift(total_weight(seated + steps, theta), shift) -
+                    lgamma_shift(total_weight(seated, theta), shift) - 1i * t * first)
+    weight <- turned / (1 - exp(-1i * t)) * ifelse(k == size / 2, 0.5, 1)  # t = pi is its own pair
+    cdf <- function(j) {
+      (j - first + 1) / size + 2 / size * sum(Re(weight * (1 - exp(-1i * t * (j - first + 1)))))
+    }
+    last <- min(steps, first + size - 1)
+    offset + vapply(probs, function(p) {
+      # the least count whose lower tail reaches p, by bisection
+      low <- first - 1
+      high <- last
+      while (high - low > 1) {
+        middle <- floor((low + high) / 2)
+        if (cdf(middle) >= p * (1 - quantile_fuzz)) high <- middle else low <- middle
+      }
+      high
+    }, 1)
   })
 }
 

@@ -54,8 +54,9 @@ law_distribution <- function(x, arg, family, lower.tail, log.p, call = sys.call(
 }
 
 law_quantile <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)) {
-  outside <- if (log.p) x > 0 else x < 0 | x > 1
-  if (is.numeric(x) && any(!is.na(x) & outside)) warning("NaNs produced", call. = FALSE)
+  if (is.numeric(x) && any(!is.na(x) & (if (log.p) x > 0 else x < 0 | x > 1))) {
+    warning("NaNs produced", call. = FALSE)
+  }
   by_law(x, arg, family, function(law, p) {
     tables_quantile(law, p, lower.tail, log.p)
   }, function(chain, ends, p) quantile_at_ends(chain, ends, p, lower.tail, log.p), call = call)

@@ -132,11 +132,11 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
   \itemize{
     \item \code{"exact"}: from the law itself. Without a discount the new
       tables are a sum of independent Bernoulli variables whose
-      characteristic function is a ratio of gamma functions, and the law
-      follows by a discrete Fourier transform, exact up to rounding
-      (\eqn{10^{-13}}{1e-13} in each probability) at any \code{m}. With
-      one, from the chain of \code{\link{qnew_tables}}, where that takes
-      about a second or less.
+      characteristic function is a ratio of gamma functions, and the tails
+      follow by inverting it on a grid of a few hundred points, exact up
+      to rounding (about \eqn{10^{-13}}{1e-13} in each tail) at any
+      \code{m}. With one, from the chain of \code{\link{qnew_tables}},
+      where that takes about a second or less.
     \item \code{"limit"}: with a discount, past that. Given \eqn{n}
       customers at \eqn{k} tables, the new tables \eqn{J_m} among
       \eqn{m} more satisfy \eqn{J_m / m^\alpha \to B S}{J_m / m^alpha -> B S}

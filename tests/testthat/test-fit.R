@@ -190,12 +190,18 @@ test_that("without a discount the band is the exact law at any m", {
   expect_identical(out$lower, qnew_tables(0.1, m, 2586, 1825, 0, t))
   expect_identical(out$upper, qnew_tables(0.9, m, 2586, 1825, 0, t))
   expect_identical(out$method, rep("exact", 4))
-  # and its transform is the law itself, count by count
-  chain <- openings_chain(3000, 10, 3, 0, 0.5)
-  law <- bernoulli_sum_law(chain)
-  counts <- law$first + seq_along(law$p) - 1
-  expect_lt(max(abs(law$p - dnew_tables(counts, 3000, 10, 3, 0, 0.5))), 1e-13)
+  # from a few customers to a trillion tables of one, quantiles across the
+  # whole law
+  probs <- c(1e-6, 0.01, 0.3, 0.5, 0.9, 0.999999)
+  for (case in list(c(3000, 10, 3, 0.5), c(500, 1, 1, 20), c(2e4, 100, 90, 1e4))) {
+    chain <- openings_chain(case[1], case[2], case[3], 0, case[4])
+    expect_identical(bernoulli_sum_quantiles(chain, probs),
+                     qnew_tables(probs, case[1], case[2], case[3], 0, case[4]),
+                     label = paste(case, collapse = ", "))
+  }
   expect_identical(predict(fit, 1e12)$method, "exact")
+  huge <- predict(fit_gcrp(frequencies = c(`1` = 1e12, `2` = 3e11)), 1e12)
+  expect_true(huge$lower < huge$expected && huge$expected < huge$upper)
 })
 
 test_that("with a discount, the limit law with the exact mean and spread gives the exact band", {
