@@ -340,7 +340,8 @@ test_that("the ends of the support are exact at any size, and the rest says its 
   expect_identical(qtables(c(0, 1), n, 0, 1), c(1, n))
   # the end's own tail gives it back, within the rounding of the tail
   expect_identical(qtables(ptables(1, n, 0.5, 1), n, 0.5, 1), 1)
-  expect_identical(qtables(ptables(1, n, 0.5, 1, lower.tail = FALSE), n, 0.5, 1, lower.tail = FALSE), 1)
+  expect_identical(qtables(ptables(1, n, 0.5, 0.5, lower.tail = FALSE), n, 0.5, 0.5,
+                           lower.tail = FALSE), 1)
   # no table opens among the new customers: prod (i - 5/2) / (i + 1) over i = 20..20+m-1
   m <- 1e12
   expect_relative(dnew_tables(0, m, 20, 5, 0.5, 1, log = TRUE),
