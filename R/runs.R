@@ -11,25 +11,32 @@
 #   sum_{i=p}^{q} g(i) = int_p^q g + (g(p) + g(q)) / 2
 #                        + sum_k B_2k / (2k)! (g^(2k-1)(q) - g^(2k-1)(p)),
 # whose k-th correction is of order (step / t_p)^(2k-1) <= run_head^(1-2k)
-# (as t_p >= run_head step): with six of them what is left is below 1e-20
+# (as t_p >= run_head step): with six of them what is left is below 1e-17
 # of the sum. Each kind of sum gives its terms, their derivatives in i and
 # their integral, written as sums of terms of one sign in functions of
 #   eps = (q - p) step / t_p
 # that keep their digits as eps goes to 0, so a run keeps the relative
 # accuracy of its terms: a step of 1e-300 or a start of 1e12 cancels nothing.
-run_head <- 32
+run_head <- 16
 
 # Every argument recycles; `...` are the kind's own parameters, one per run.
 run_sum <- function(kind, start, step, count, first = 1, ...) {
   runs <- recycle_all(list(start = start, step = step, count = count, first = first, ...))
-  out <- numeric(length(runs$count))
+  size <- length(runs$count)
   head <- pmin(runs$count, run_head)
-  some <- which(head > 0)
-  if (length(some) == 0L) return(out)
-  at <- rep.int(some, head[some])
-  offset <- sequence(head[some]) - 1
-  terms <- kind$term(runs$start[at] + offset * runs$step[at], runs$first[at] + offset, runs, at)
-  out[some] <- rowsum(terms, at)[, 1L]
+  width <- max(c(head, 0))
+  if (width == 0) return(numeric(size))
+  # the head terms as a matrix, a run per row, the places past a run's
+  # count left at 0
+  at <- rep.int(seq_len(size), width)
+  offset <- rep(seq_len(width) - 1, each = size)
+  inside <- which(offset < head[at])
+  at <- at[inside]
+  offset <- offset[inside]
+  terms <- numeric(size * width)
+  terms[inside] <- kind$term(runs$start[at] + offset * runs$step[at], runs$first[at] + offset,
+                             runs, at)
+  out <- rowSums(matrix(terms, size, width))
   long <- which(runs$count > run_head)
   if (length(long) > 0L) out[long] <- out[long] + run_tail(kind, runs, long)
   out

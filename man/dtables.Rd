@@ -111,8 +111,8 @@ rtables(nsim, n, alpha = 0, theta = 1)
   \eqn{\mathrm{Beta}(\theta + K\alpha, i - K\alpha)}{Beta(theta + K alpha, i - K alpha)},
   which gives the wait its exact law. A draw costs two random numbers per
   table, so its cost grows with \eqn{K_n}, not with \code{n}: a thousand
-  draws at \code{n = 1e5, alpha = 0.5} take about a tenth of a second,
-  some 25 times less than drawing the partitions. Where most customers
+  draws at \code{n = 1e5, alpha = 0.5} take 0.2 seconds on one core of a
+  2025 AMD EPYC server, some ten times less than drawing the partitions. Where most customers
   open tables (\code{alpha} near 1 and hundreds of thousands of tables),
   the per-table work of this R loop exceeds the per-customer work of
   \code{\link{rgcrp}}, and \code{max(rgcrp(n, alpha, theta))} is the faster

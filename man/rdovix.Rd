@@ -28,7 +28,9 @@ rdovix(n, theta = 1)
   table 1; with \code{theta = Inf} every customer opens a new table.
 
   \code{rdovix(n, theta)} returns the same labels as
-  \code{\link{rgcrp}(n, alpha = 0, theta)} from the same generator state.
+  \code{\link{rgcrp}(n, alpha = 0, theta)} from the same generator state,
+  and costs the same: \eqn{O(n \log K_n)}{O(n log K_n)} time and
+  \eqn{O(n)} memory (see \code{\link{rgcrp}}).
 }
 \value{
   An integer vector of length \code{n}: element \eqn{i} is the table of

@@ -24,7 +24,8 @@ rgem(k, alpha = 0, theta = 1)
   order in which the tables open: as \eqn{n \to \infty}{n -> Inf}, the
   share of the \eqn{j}-th table opened tends to \eqn{P_j} in law. The
   products are taken as sums of logarithms, so the weights underflow only
-  where they are truly negligible.
+  where they are truly negligible. The cost is two random numbers and
+  \eqn{O(1)} work per weight, \eqn{O(k)} in all.
 }
 \value{
   A numeric vector of \code{k} weights, with the mass not yet assigned,

@@ -24,7 +24,8 @@ seat_probabilities(x, alpha = 0, theta = 1)
   a new table with probability
   \eqn{(\theta + K\alpha)/(n + \theta)}{(theta + K alpha) / (n + theta)}.
   Before the first customer (an empty \code{x}) the only choice is a new
-  table.
+  table. The cost is a pass over the labels to count the tables, then
+  \eqn{O(K)} for each parameter pair.
 }
 \value{
   For a single \code{alpha} and \code{theta}, a numeric vector of

@@ -27,7 +27,9 @@ theta_for_tables(n, k, alpha = 0)
   digits when \code{theta} is huge: \code{k} within a hair of \code{n}
   gives the true, finite \code{theta} (about \code{5e16} for
   \code{n = 1e5, k = 1e5 - 1e-7}). A \code{k} of 1 or less, or of
-  \code{n} or more, has no finite answer and is refused.
+  \code{n} or more, has no finite answer and is refused. Each value costs
+  a few dozen evaluations of \code{\link{expected_tables}}, whatever
+  \code{n}: a millisecond or so.
 }
 \value{
   A numeric vector of concentrations, as long as the longest of \code{n},
