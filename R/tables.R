@@ -83,14 +83,24 @@ by_law <- function(x, arg, family, answer, at_ends, top = function(x) Inf,
     known <- at[!is.na(args$x[at])]
     if (length(known) == 0L) next
     chain <- family$chain(lapply(args[names(parameters)], `[[`, known[1L]))
-    value[known] <- at_ends(chain, support_ends(chain), args$x[known])
+    ends <- support_ends(chain)
+    value[known] <- at_ends(chain, ends, args$x[known])
     inner <- known[is.na(value[known])]
     if (length(inner) == 0L) next
     largest <- top(args$x[inner])
     check_reach(chain, largest, family$instead, call)
-    value[inner] <- answer(openings_law(chain, largest), args$x[inner])
+    value[inner] <- answer(with_exact_ends(openings_law(chain, largest), ends), args$x[inner])
   }
   do.call(shaped_like, c(list(value, x), unname(parameters)))
+}
+
+# The law's window with the ends of the support in closed form, so that its
+# tails agree with those the ends give alone.
+with_exact_ends <- function(law, ends) {
+  last <- law$first + length(law$p) - 1
+  if (law$first == law$support[1L]) law$p[1L] <- exp(ends[1L])
+  if (last == law$support[2L]) law$p[length(law$p)] <- exp(ends[2L])
+  law
 }
 
 # The answers that the ends of the support give: the counts outside it, the

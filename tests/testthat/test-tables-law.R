@@ -332,7 +332,7 @@ test_that("the ends of the support are exact at any size, and the rest says its 
   # P(K_n = 1) is Gamma(n - 1/2) / (Gamma(1/2) Gamma(n + 1)), to O(1 / n^2) from
   # the expansion of the ratio
   n <- 1e12
-  expected <- c(-lgamma(0.5) - 1.5 * log(n) + 0.375 / n, log((n + 1) / 2) - n * log(2))
+  expected <- c(-lgamma(0.5) - 1.5 * log(n) + 0.375 / n, log(n + 1) - n * log(2))
   expect_relative(dtables(c(1, n), n, 0.5, 1, log = TRUE), expected, 1e-12)
   expect_relative(dtables(1, 1e9, 0, 1), 1e-9, 1e-12)  # prod i / (1 + i)
   expect_identical(ptables(c(0, n), n, 0.5, 1), c(0, 1))
