@@ -4,20 +4,20 @@
 # discount it is the theta whose expected number of tables is the observed
 # one. With one, the score falls from +Inf at theta = -alpha to below 0 as
 # theta grows (K < n).
-best_theta <- function(data, alpha) {
-  if (alpha == 0) return(solve_theta(data$n, data$tables, 0))
-  root_above(function(theta) theta_score(data, alpha, theta), -alpha, rising = FALSE)
+best_theta <- function(data, alpha, tol = 1e-13) {
+  if (alpha == 0) return(solve_theta(data$n, data$tables, 0, tol))
+  root_above(function(theta) theta_score(data, alpha, theta), -alpha, rising = FALSE, tol)
 }
 
 # The alpha that maximises the likelihood at a given theta: the
 # log-likelihood is concave in alpha, whose score falls to -Inf as alpha
 # nears 1 (some table holds two customers), from +Inf as theta + alpha
 # nears 0 when theta < 0.
-best_alpha <- function(data, theta) {
+best_alpha <- function(data, theta, tol = 1e-12) {
   lowest <- max(0, -theta)
   score <- function(alpha) alpha_score(data, alpha, theta)
   if (lowest == 0 && score(0) <= 0) return(0)
-  root_between(score, lowest, 1)
+  root_between(score, lowest, 1, tol)
 }
 
 # Both parameters: the profile score in alpha, the alpha score at the best
@@ -32,14 +32,15 @@ best_parameters <- function(data) {
 }
 
 # The profile log-likelihood of one free parameter: the likelihood
-# maximised over the other, when it is free.
+# maximised over the other, when it is free. At a maximum an error d in the
+# other parameter moves the likelihood by d^2 only, so a coarser root does.
 profile_likelihood <- function(fit, parameter) {
   data <- fit$data
   if (parameter == "alpha") {
-    return(function(alpha) log_likelihood(data, alpha, best_theta(data, alpha)))
+    return(function(alpha) log_likelihood(data, alpha, best_theta(data, alpha, 1e-9)))
   }
   if (length(fit$free) == 2L) {
-    return(function(theta) log_likelihood(data, best_alpha(data, theta), theta))
+    return(function(theta) log_likelihood(data, best_alpha(data, theta, 1e-9), theta))
   }
   alpha <- fit$coefficients[["alpha"]]
   function(theta) log_likelihood(data, alpha, theta)

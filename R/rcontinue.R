@@ -60,7 +60,8 @@ continued_labels <- function(x, labels, table) {
   }
   storage.mode(fresh) <- typeof(old)
   value <- c(old, fresh)[table]
-  attributes(value) <- attributes(x)[setdiff(names(attributes(x)), c("names", "dim", "dimnames"))]
+  kept <- setdiff(names(attributes(x)), c("names", "dim", "dimnames"))
+  if (length(kept) > 0L) attributes(value) <- attributes(x)[kept]
   value
 }
 

@@ -63,19 +63,30 @@ run_tail <- function(kind, runs, at) {
 }
 
 # i^weight / t^power, for power 1 and 2 and weight up to 2 (to power, for
-# the weights that the derivatives of the likelihood in alpha bring).
-power_run <- function(power, weight = 0) {
+# the weights that the derivatives of the likelihood in alpha bring), each
+# made once.
+power_run <- function(power, weight = 0) power_runs[[power]][[weight + 1]]
+
+make_power_run <- function(power, weight) {
+  # the j-th derivative by Leibniz' rule, with (d/dt)^m t^-power =
+  # (-1)^m (power)_m t^-(power + m): the coefficients of the terms
+  # i^(weight - r) step^m t^-(power + m), m = j - r, worked out once
+  leibniz <- lapply(seq_len(11), function(j) {
+    r <- 0:min(weight, j)
+    m <- j - r
+    falling <- vapply(r, function(r) prod(weight - seq_len(r) + 1), 1)  # weight! / (weight - r)!
+    rising <- vapply(m, function(m) prod(power + seq_len(m) - 1), 1)
+    list(r = r, m = m, coefficient = choose(j, r) * falling * (-1)^m * rising)
+  })
   list(
     term = function(t, i, runs, at) i^weight / t^power,
-    # by Leibniz' rule, with (d/dt)^m t^-power = (-1)^m (power)_m t^-(power + m)
     derivative = function(t, i, j, step, runs, at) {
+      terms <- leibniz[[j]]
       value <- 0
-      for (r in 0:min(weight, j)) {
-        m <- j - r
-        falling <- prod(weight - seq_len(r) + 1)  # weight! / (weight - r)!
-        rising <- prod(power + seq_len(m) - 1)
+      for (s in seq_along(terms$r)) {
+        m <- terms$m[s]
         scale <- if (m == 0) 1 / t^power else ifelse(step == 0, 0, (step / t)^m / t^power)
-        value <- value + choose(j, r) * falling * i^(weight - r) * (-1)^m * rising * scale
+        value <- value + terms$coefficient[s] * i^(weight - terms$r[s]) * scale
       }
       value
     },
@@ -96,6 +107,9 @@ power_run <- function(power, weight = 0) {
     }
   )
 }
+
+power_runs <- list(lapply(0:1, make_power_run, power = 1),
+                   lapply(0:2, make_power_run, power = 2))
 
 # log t.
 log_run <- list(
@@ -153,13 +167,16 @@ share_run <- list(
 
 # Functions of eps >= 0 whose plain forms cancel as eps -> 0; below the
 # switch they are summed from their series, alternating with terms that
-# fall by eps, so that 60 terms reach the last bit.
-series_switch <- 0.5
-series_terms <- 60
+# fall by eps, so that 30 terms reach the last bit. At the switch the plain
+# forms lose at most two digits.
+series_switch <- 0.25
+series_terms <- 30
 
+# sum_k coefficient(k) eps^k, k from 0, by Horner's rule.
 small_series <- function(eps, coefficient) {
+  coefficients <- coefficient(seq_len(series_terms) - 1)
   out <- numeric(length(eps))
-  for (k in rev(seq_len(series_terms) - 1)) out <- out * eps + coefficient(k)
+  for (k in rev(seq_len(series_terms))) out <- out * eps + coefficients[k]
   out
 }
 

@@ -17,11 +17,11 @@ theta_for_tables <- function(n, k, alpha = 0) {
 # grows without bound, so there is one root. Where k is nearer n than 1 it
 # is sought through the expected number of customers who join a table,
 # which keeps the digits that a mean near n loses.
-solve_theta <- function(n, k, alpha) {
+solve_theta <- function(n, k, alpha, tol = 1e-13) {
   gap <- if (n - k < k - 1) {
     function(theta) (n - k) - tables_deficit(n, alpha, theta)
   } else {
     function(theta) mean_tables(n, alpha, theta) - k
   }
-  root_above(gap, -alpha, rising = TRUE)
+  root_above(gap, -alpha, rising = TRUE, tol)
 }

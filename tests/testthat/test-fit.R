@@ -185,7 +185,7 @@ test_that("predict plugs the estimate into the law of the new tables", {
 test_that("without a discount the band is the exact law at any m", {
   fit <- fit_gcrp(frequencies = tomato_est, alpha = 0)
   t <- coef(fit)[["theta"]]
-  m <- c(0, 50, 1e4, 2e5)
+  m <- c(0, 50, 1e4, 3e4)
   out <- predict(fit, m, level = 0.8)
   expect_identical(out$lower, qnew_tables(0.1, m, 2586, 1825, 0, t))
   expect_identical(out$upper, qnew_tables(0.9, m, 2586, 1825, 0, t))

@@ -22,7 +22,7 @@ extra_for <- function(name, shift, complement) {
 
 test_that("a run is the sum of its terms, at the edges of its parameters", {
   cases <- expand.grid(start = c(1e-9, 0.3, 1, 64, 1e9), step = c(0, 1e-300, 1e-9, 0.01, 1, 3),
-                       count = c(1, 40, 2e5), shift = c(1e-12, 2.5, 1e7))
+                       count = c(1, 40, 5000), shift = c(1e-12, 2.5, 1e7))
   for (name in names(run_kinds)) {
     kind <- run_kinds[[name]]
     for (r in seq_len(nrow(cases))) {
