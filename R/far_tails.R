@@ -58,7 +58,9 @@ by_tilted_windows <- function(law, j, answer) {
   while (length(todo) > 0L) {
     least <- j[todo[1L]]
     window <- if (reach > 0) tilted_window(law, least + 0.6 * reach, least + 1.8 * reach + 1)
-    if (reach == 0 || least < window$trusted[1L]) window <- tilted_window(law, least)
+    if (reach == 0 || least < window$trusted[1L] || least > window$trusted[2L]) {
+      window <- tilted_window(law, least)
+    }
     reach <- diff(window$trusted) / 2
     trusted <- j[todo] >= window$trusted[1L] & j[todo] <= window$trusted[2L]
     trusted[1L] <- TRUE  # at the mean of its own window
