@@ -33,16 +33,29 @@ tilt <- function(law, other, j) {
   openers + totals
 }
 
-# The chain's window at the concentration whose mean is `target` openings,
-# without the counts past `top`.
-tilted_window <- function(law, target, top = Inf) {
+# The chain's window at a concentration whose mean is near `target`
+# openings, without the counts past `top`. The window need only be near the
+# target: from the last window's concentration `from`, two Newton steps in
+# log(theta' + T alpha), along which the mean rises smoothly, and otherwise
+# a coarse root.
+tilted_window <- function(law, target, top = Inf, from = NULL) {
   target <- min(max(target, 0.5), law$steps - 0.5)
-  mean_gap <- function(other) {
-    mean_openings(law$steps, law$seated, law$tables, law$alpha, other) - target
+  lowest <- -law$tables * law$alpha
+  mean_at <- function(s) mean_openings(law$steps, law$seated, law$tables, law$alpha, lowest + exp(s))
+  other <- if (is.null(from)) {
+    root_above(function(other) mean_at(log(other - lowest)) - target, lowest, rising = TRUE,
+               tol = 1e-2)
+  } else {
+    s <- log(from - lowest)
+    slope <- (mean_at(s + 1e-3) - mean_at(s)) / 1e-3
+    for (step in 1:2) s <- s + (target - mean_at(s)) / slope
+    lowest + exp(s)
   }
-  other <- root_above(mean_gap, -law$tables * law$alpha, rising = TRUE, tol = 1e-4)
-  window <- openings_law(openings_chain(law$steps, law$seated, law$tables, law$alpha, other), top)
-  trusted <- which(window$p >= trusted_probability)
+  chain <- openings_chain(law$steps, law$seated, law$tables, law$alpha, other)
+  # without a discount a transform gives the window at once, each
+  # probability to about 1e-14 rather than relative
+  window <- if (law$alpha == 0) bernoulli_window(chain) else openings_law(chain, top)
+  trusted <- which(window$p >= if (law$alpha == 0) 1e-5 else trusted_probability)
   list(other = other, first = window$first, p = window$p,
        trusted = window$first - 1 + range(trusted))
 }
@@ -57,7 +70,9 @@ by_tilted_windows <- function(law, j, answer) {
   reach <- 0  # half the trusted width of the last window
   while (length(todo) > 0L) {
     least <- j[todo[1L]]
-    window <- if (reach > 0) tilted_window(law, least + 0.6 * reach, least + 1.8 * reach + 1)
+    window <- if (reach > 0) {
+      tilted_window(law, least + 0.6 * reach, least + 1.8 * reach + 1, window$other)
+    }
     if (reach == 0 || least < window$trusted[1L] || least > window$trusted[2L]) {
       window <- tilted_window(law, least)
     }

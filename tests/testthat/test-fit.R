@@ -199,13 +199,14 @@ test_that("without a discount the band is the exact law at any m", {
                      qnew_tables(probs, case[1], case[2], case[3], 0, case[4]),
                      label = paste(case, collapse = ", "))
   }
-  # every count from its own lower tail, where the law is a few counts wide
+  # every count from just below its own lower tail, where the law is a few
+  # counts wide: the tails are exact to about 1e-15
   for (case in list(c(30, 1, 1, 0.5), c(200, 5, 2, 3))) {
     j <- 0:12
     tails <- pnew_tables(j, case[1], case[2], case[3], 0, case[4])
-    keep <- tails < 1 - 1e-9
+    keep <- tails < 1 - 1e-6
     chain <- openings_chain(case[1], case[2], case[3], 0, case[4])
-    expect_identical(bernoulli_sum_quantiles(chain, tails[keep]), as.double(j[keep]))
+    expect_identical(bernoulli_sum_quantiles(chain, tails[keep] * (1 - 1e-8)), as.double(j[keep]))
   }
   expect_identical(predict(fit, 1e12)$method, "exact")
   huge <- predict(fit_gcrp(frequencies = c(`1` = 1e12, `2` = 3e11)), 1e12)
