@@ -60,10 +60,11 @@ rtables(nsim, n, alpha = 0, theta = 1)
   tables gives the customers who join tables the same factor whatever
   \code{theta} is, so the law at \code{theta} is the law at any other
   concentration times a factor in closed form; below
-  \eqn{10^{-250}}{1e-250} a count's probability is taken from the chain
-  at the concentration that puts it in the middle of the window, where it
-  keeps its relative digits, and a few such windows cover the whole
-  support. Near 1 a log probability is taken as \code{log1p} of the other
+  \eqn{10^{-250}}{1e-250} a count's probability is taken from the law at
+  the concentration that puts it near the middle, where it keeps its
+  relative digits: with a discount from the chain's window there, without
+  one from the inversion of the characteristic function of its sum of
+  independent openings. Near 1 a log probability is taken as \code{log1p} of the other
   tail, so it keeps its digits there too.
 
   \emph{The ends of the support are exact at any size.} \eqn{P(K_n = 1)}
@@ -95,11 +96,12 @@ rtables(nsim, n, alpha = 0, theta = 1)
   \eqn{n^{1+\alpha}}{n^(1 + alpha)}. \code{dtables} without logs needs no
   count beyond the largest \code{k} asked for, and leaves them out. The
   far tails on the log scale add the windows that cover the counts asked
-  for, so the whole support on the log scale costs about \code{n} times
-  its width, \code{n} squared. For example, on one core of a 2025 AMD
-  EPYC server, \code{dtables(1:20000, 1e6, 0.5, 1)} takes about 2.5
-  minutes, and \code{dtables(1:1e4, 1e4, 0, 1, log = TRUE)} 1 second
-  against 0.06 without logs. Past about ten minutes of estimated work the
+  for: with a discount the whole support costs about \code{n} times its
+  width, 2 to 4 times the plain call, and without one a few milliseconds a
+  window, some 6 times the plain call. For example, on one core of a 2025
+  AMD EPYC server, \code{dtables(1:20000, 1e6, 0.5, 1)} takes about 2.5
+  minutes, and \code{dtables(1:1e5, 1e5, 0, 1, log = TRUE)} 2.4 seconds
+  against 0.4 without logs. Past about ten minutes of estimated work the
   exact law is refused with what it would take (the ends of the support
   are still answered); \code{\link{expected_tables}} gives the mean and
   \code{rtables} draws the count at any \code{n}. Every call computes the
