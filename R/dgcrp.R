@@ -1,7 +1,7 @@
 ddovix <- function(x, theta = 1, log = FALSE, partitions = c("columns", "rows")) {
   partitions <- check_choice(partitions, c("columns", "rows"), "partitions")
   sizes <- partition_sizes(x, partitions)
-  theta <- check_numbers(theta, "theta")
+  theta <- check_number_vector(theta, "theta")
   log <- check_flag(log, "log")
   check_concentration(theta)
   partition_densities(sizes, 0, theta, log)
@@ -10,8 +10,8 @@ ddovix <- function(x, theta = 1, log = FALSE, partitions = c("columns", "rows"))
 dgcrp <- function(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows")) {
   partitions <- check_choice(partitions, c("columns", "rows"), "partitions")
   sizes <- partition_sizes(x, partitions)
-  alpha <- check_numbers(alpha, "alpha")
-  theta <- check_numbers(theta, "theta")
+  alpha <- check_number_vector(alpha, "alpha")
+  theta <- check_number_vector(theta, "theta")
   log <- check_flag(log, "log")
   partition_densities(sizes, alpha, theta, log)
 }
@@ -19,8 +19,7 @@ dgcrp <- function(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns"
 # One value per partition and parameter pair, recycled, named by the
 # partitions when they are as many as the values.
 partition_densities <- function(sizes, alpha, theta, log) {
-  args <- recycle_all(list(sizes = sizes, alpha = alpha, theta = theta))
-  check_discount(args$alpha, args$theta, call = sys.call(-1L))
+  args <- recycle_parameters(list(sizes = sizes, alpha = alpha, theta = theta), sys.call(-1L))
   value <- as.numeric(Map(function(sizes, alpha, theta) {
     log_likelihood(summarise_sizes(unname(sizes)), alpha, theta)
   }, args$sizes, args$alpha, args$theta))

@@ -1,9 +1,8 @@
 expected_tables <- function(n, alpha = 0, theta = 1) {
-  counts <- check_counts(n)
-  discounts <- check_numbers(alpha, "alpha")
-  concentrations <- check_numbers(theta, "theta")
-  args <- recycle_all(list(n = counts, alpha = discounts, theta = concentrations))
-  check_discount(args$alpha, args$theta)
+  counts <- check_count_vector(n)
+  discounts <- check_number_vector(alpha, "alpha")
+  concentrations <- check_number_vector(theta, "theta")
+  args <- recycle_parameters(list(n = counts, alpha = discounts, theta = concentrations))
   shaped_like(mean_tables(args$n, args$alpha, args$theta), n, alpha, theta)
 }
 

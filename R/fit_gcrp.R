@@ -2,7 +2,7 @@ fit_gcrp <- function(x, alpha = NULL, sizes = NULL, frequencies = NULL) {
   call <- match.call()
   data <- observed_partition(if (missing(x)) NULL else x, sizes, frequencies)
   if (!is.null(alpha)) {
-    alpha <- check_number(alpha, "alpha")
+    alpha <- check_single_number(alpha, "alpha")
     check_discount(alpha, -alpha)
   }
   if (data$n < 2) {

@@ -22,12 +22,12 @@ qnew_tables <- function(p, m, n, k, alpha = 0, theta = 1, lower.tail = TRUE, log
 }
 
 rnew_tables <- function(nsim, m, n, k, alpha = 0, theta = 1) {
-  nsim <- check_count(nsim, "nsim")
-  m <- check_count(m, "m", largest = 2^53 - 1)
-  n <- check_counts(n)
-  k <- check_counts(k, "k")
-  alpha <- check_number(alpha, "alpha")
-  theta <- check_number(theta, "theta")
+  nsim <- check_single_count(nsim, "nsim")
+  m <- check_single_count(m, "m", largest = 2^53 - 1)
+  n <- check_count_vector(n)
+  k <- check_count_vector(k, "k")
+  alpha <- check_single_number(alpha, "alpha")
+  theta <- check_single_number(theta, "theta")
   if (length(n) != 1L || length(k) != 1L) refuse("`n` and `k` must be single numbers", sys.call())
   check_discount(alpha, theta)
   check_seated(n, k)
@@ -68,11 +68,11 @@ mean_new_tables <- function(m, n, k, alpha, theta) {
 
 # The law of the new tables as a family of count_law_family()'s kind.
 new_law_family <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
-  list(parameters = list(m = shaped_like(check_counts(m, "m", call = call), m),
-                         n = shaped_like(check_counts(n, call = call), n),
-                         k = shaped_like(check_counts(k, "k", call = call), k),
-                         alpha = shaped_like(check_numbers(alpha, "alpha", call = call), alpha),
-                         theta = shaped_like(check_numbers(theta, "theta", call = call), theta)),
+  list(parameters = list(m = shaped_like(check_count_vector(m, "m", call = call), m),
+                         n = shaped_like(check_count_vector(n, call = call), n),
+                         k = shaped_like(check_count_vector(k, "k", call = call), k),
+                         alpha = shaped_like(check_number_vector(alpha, "alpha", call = call), alpha),
+                         theta = shaped_like(check_number_vector(theta, "theta", call = call), theta)),
        chain = function(p) openings_chain(p$m, p$n, p$k, p$alpha, p$theta),
        instead = paste("expected_new_tables() gives its mean at any m, rnew_tables() draws it,",
                        "and predict() on a fit gives a band from a limit law."),
@@ -82,15 +82,7 @@ new_law_family <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
 # Its parameters recycled and checked, for the functions that need no law.
 recycled_new_law <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
   family <- new_law_family(m, n, k, alpha, theta, call)
-  args <- recycle_all(family$parameters)
-  check_discount(args$alpha, args$theta, call)
+  args <- recycle_parameters(family$parameters, call)
   family$check(args, call)
   args
-}
-
-# n customers sit at k tables: at least one, at most n, or none when n is 0.
-check_seated <- function(n, k, call = sys.call(-1L)) {
-  if (any(k > n | (k == 0) != (n == 0))) {
-    refuse("`k` tables must be from 1 to `n` (0 when `n` is 0)", call)
-  }
 }

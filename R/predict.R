@@ -4,7 +4,7 @@
 # customer after them opens a table.
 predict.gcrp_fit <- function(object, m, level = 0.95, ...) {
   if (missing(m)) refuse("`m` must give the numbers of further customers", sys.call())
-  m <- check_counts(m, "m")
+  m <- check_count_vector(m, "m")
   if (!is.null(level)) level <- check_level(level)
   alpha <- coef(object)[["alpha"]]
   theta <- coef(object)[["theta"]]

@@ -1,12 +1,12 @@
 rcontinue <- function(m, x, alpha = 0, theta = 1) {
-  m <- check_count(m, "m")
+  m <- check_single_count(m, "m")
   sizes <- table_sizes(x)
   if (length(x) > 0 && !(is.factor(x) || typeof(x) %in% c("integer", "double", "complex", "character"))) {
     refuse(sprintf("labels of type %s cannot name new tables: give `x` as numbers, text, dates or a factor",
                    typeof(x)), sys.call())
   }
-  alpha <- check_number(alpha, "alpha")
-  theta <- check_number(theta, "theta")
+  alpha <- check_single_number(alpha, "alpha")
+  theta <- check_single_number(theta, "theta")
   check_discount(alpha, theta)
   n <- sum(sizes)
   k <- length(sizes)

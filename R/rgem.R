@@ -1,7 +1,7 @@
 rgem <- function(k, alpha = 0, theta = 1) {
-  k <- check_count(k, "k")
-  alpha <- check_number(alpha, "alpha")
-  theta <- check_number(theta, "theta")
+  k <- check_single_count(k, "k")
+  alpha <- check_single_number(alpha, "alpha")
+  theta <- check_single_number(theta, "theta")
   check_discount(alpha, theta)
   j <- seq_len(k)
   # V_j ~ Beta(1 - alpha, theta + j alpha), with theta + j alpha written as

@@ -1,9 +1,8 @@
 seat_probabilities <- function(x, alpha = 0, theta = 1) {
   sizes <- table_sizes(x)
-  discounts <- check_numbers(alpha, "alpha")
-  concentrations <- check_numbers(theta, "theta")
-  args <- recycle_all(list(alpha = discounts, theta = concentrations))
-  check_discount(args$alpha, args$theta)
+  discounts <- check_number_vector(alpha, "alpha")
+  concentrations <- check_number_vector(theta, "theta")
+  args <- recycle_parameters(list(alpha = discounts, theta = concentrations))
   # a table labelled "new" keeps its label; the new table is then named as
   # make.unique() would name a second "new"
   labels <- make.unique(c(names(sizes), "new"))

@@ -1,9 +1,8 @@
 theta_for_tables <- function(n, k, alpha = 0) {
-  counts <- check_counts(n)
-  targets <- check_numbers(k, "k")
-  discounts <- check_numbers(alpha, "alpha")
-  check_discount(discounts, -discounts)
-  args <- recycle_all(list(n = counts, k = targets, alpha = discounts))
+  counts <- check_count_vector(n)
+  targets <- check_number_vector(k, "k")
+  discounts <- check_number_vector(alpha, "alpha")
+  args <- recycle_parameters(list(n = counts, k = targets, alpha = discounts))
   if (any(!(args$k > 1 & args$k < args$n))) {
     refuse("`k` must lie strictly between 1 and `n`: one table is theta = -alpha, n tables theta = Inf",
            sys.call())

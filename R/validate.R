@@ -5,7 +5,7 @@
 
 # A single count: up to the longest vector of labels by default, or below
 # 2^53 where only its value is used, which doubles hold exactly.
-check_count <- function(n, arg = "n", call = sys.call(-1L), largest = .Machine$integer.max) {
+check_single_count <- function(n, arg = "n", call = sys.call(-1L), largest = .Machine$integer.max) {
   ok <- is.numeric(n) && length(n) == 1L && !is.na(n) &&
     n >= 0 && n <= largest && n == trunc(n)
   if (!ok) {
@@ -16,7 +16,7 @@ check_count <- function(n, arg = "n", call = sys.call(-1L), largest = .Machine$i
 }
 
 # A vector of customer counts, which need not fit in an integer.
-check_counts <- function(n, arg = "n", call = sys.call(-1L)) {
+check_count_vector <- function(n, arg = "n", call = sys.call(-1L)) {
   ok <- is.numeric(n) && !anyNA(n) && all(is.finite(n)) && all(n >= 0) &&
     all(n == trunc(n))
   if (!ok) {
@@ -27,7 +27,7 @@ check_counts <- function(n, arg = "n", call = sys.call(-1L)) {
 
 # NaN is refused along with NA; infinite values are left for the caller to
 # judge, since each process has its own range.
-check_number <- function(x, arg, call = sys.call(-1L)) {
+check_single_number <- function(x, arg, call = sys.call(-1L)) {
   if (!is.numeric(x) || length(x) != 1L || is.na(x)) {
     refuse(sprintf("`%s` must be a single non-missing number", arg), call)
   }
@@ -35,7 +35,7 @@ check_number <- function(x, arg, call = sys.call(-1L)) {
 }
 
 # A vector of parameters, recycled by the caller.
-check_numbers <- function(x, arg, call = sys.call(-1L)) {
+check_number_vector <- function(x, arg, call = sys.call(-1L)) {
   if (!is.numeric(x) || anyNA(x)) {
     refuse(sprintf("`%s` must be a numeric vector without NA", arg), call)
   }
@@ -105,6 +105,22 @@ check_concentration <- function(theta, call = sys.call(-1L)) {
 check_discount <- function(alpha, theta, call = sys.call(-1L)) {
   if (any(alpha < 0 | alpha >= 1)) refuse("alpha must be in [0,1)", call)
   if (any(theta < -alpha)) refuse("theta must be >= -alpha", call)
+}
+
+# The gate of every vectorised function: its arguments, each checked by its
+# own validator, recycled to one length, with the discount checked against
+# the concentration (or on its own when there is none).
+recycle_parameters <- function(args, call = sys.call(-1L)) {
+  args <- recycle_all(args)
+  check_discount(args$alpha, if (is.null(args$theta)) -args$alpha else args$theta, call)
+  args
+}
+
+# n customers sit at k tables: at least one, at most n, or none when n is 0.
+check_seated <- function(n, k, call = sys.call(-1L)) {
+  if (any(k > n | (k == 0) != (n == 0))) {
+    refuse("`k` tables must be from 1 to `n` (0 when `n` is 0)", call)
+  }
 }
 
 # Labels of any atomic type or a factor; only which customers share a label

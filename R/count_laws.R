@@ -1,0 +1,300 @@
+# What the laws of table counts share, whichever count they are of: the
+# d, p and q functions over a family of laws (the table count of
+# tables.R, the new tables of new_tables.R), their answers from the ends of
+# the support and from the law's window, and the draws of the count.
+
+# The d, p and q functions of a law of table counts. Each answers from the
+# two ends of the support where it can, in closed form, and from the law's
+# window elsewhere.
+law_density <- function(x, arg, family, log, call = sys.call(-1L)) {
+  if (is.numeric(x) && any(!is.na(x) & x != round(x))) {
+    warning(sprintf("non-integer `%s` values have probability 0", arg), call. = FALSE)
+  }
+  # without logs, the table counts beyond the largest asked for are not needed
+  top <- if (log) function(k) Inf else function(k) max(k[is.finite(k)], 0)
+  by_law(x, arg, family, function(law, k) tables_density(law, k, log),
+         function(chain, ends, k) density_at_ends(chain, ends, k, log), top, call)
+}
+
+law_distribution <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)) {
+  by_law(x, arg, family, function(law, q) {
+    tables_distribution(law, q, lower.tail, log.p)
+  }, function(chain, ends, q) distribution_at_ends(chain, ends, q, lower.tail, log.p), call = call)
+}
+
+law_quantile <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)) {
+  if (is.numeric(x) && any(!is.na(x) & (if (log.p) x > 0 else x < 0 | x > 1))) {
+    warning("NaNs produced", call. = FALSE)
+  }
+  by_law(x, arg, family, function(law, p) {
+    tables_quantile(law, p, lower.tail, log.p)
+  }, function(chain, ends, p) quantile_at_ends(chain, ends, p, lower.tail, log.p), call = call)
+}
+
+# Recycles the first argument and the law's parameters against each other
+# and, once for each distinct set of parameters, answers what it can by
+# `at_ends(chain, ends, x)` (NA where it cannot) and the rest by
+# `answer(law, x)`. `top(x)` is the largest table count the answers for x
+# need. NA and NaN stay as they are; the result is shaped like the first
+# argument as long as itself, among `x` and the parameters as the caller
+# gave them.
+by_law <- function(x, arg, family, answer, at_ends, top = function(x) Inf,
+                   call = sys.call(-1L)) {
+  if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
+    refuse(sprintf("`%s` must be numeric", arg), call)
+  }
+  parameters <- family$parameters
+  args <- recycle_parameters(c(list(x = as.double(x)), parameters), call)
+  family$check(args, call)
+  value <- args$x
+  for (at in do.call(same_parameters, args[names(parameters)])) {
+    known <- at[!is.na(args$x[at])]
+    if (length(known) == 0L) next
+    chain <- family$chain(lapply(args[names(parameters)], `[[`, known[1L]))
+    ends <- support_ends(chain)
+    value[known] <- at_ends(chain, ends, args$x[known])
+    inner <- known[is.na(value[known])]
+    if (length(inner) == 0L) next
+    largest <- top(args$x[inner])
+    check_reach(chain, largest, family$instead, call)
+    value[inner] <- answer(with_exact_ends(openings_law(chain, largest), ends), args$x[inner])
+  }
+  do.call(shaped_like, c(list(value, x), unname(parameters)))
+}
+
+# The law's window with the ends of the support in closed form, so that its
+# tails agree with those the ends give alone.
+with_exact_ends <- function(law, ends) {
+  last <- law$first + length(law$p) - 1
+  if (law$first == law$support[1L]) law$p[1L] <- exp(ends[1L])
+  if (last == law$support[2L]) law$p[length(law$p)] <- exp(ends[2L])
+  law
+}
+
+# The answers that the ends of the support give: the counts outside it, the
+# two ends, and the tails and quantiles that stop there. NA elsewhere.
+density_at_ends <- function(chain, ends, k, log) {
+  low <- chain$support[1L]
+  high <- chain$support[2L]
+  whole <- k == round(k)
+  lp <- rep(NA_real_, length(k))
+  lp[!whole | k < low | k > high] <- -Inf
+  lp[whole & k == high] <- ends[2L]
+  lp[whole & k == low] <- ends[1L]
+  if (log) lp else exp(lp)
+}
+
+distribution_at_ends <- function(chain, ends, q, lower.tail, log.p) {
+  low <- chain$support[1L]
+  high <- chain$support[2L]
+  j <- floor(q)
+  # log P(K <= j)
+  lower <- rep(NA_real_, length(q))
+  lower[j < low] <- -Inf
+  lower[j >= high] <- 0
+  lower[j == high - 1] <- log_complement(ends[2L])
+  lower[j == low & low < high] <- ends[1L]
+  upper <- log_complement(lower)
+  upper[j == high - 1] <- ends[2L]
+  out <- if (lower.tail) lower else upper
+  if (log.p) out else exp(out)
+}
+
+quantile_at_ends <- function(chain, ends, p, lower.tail, log.p) {
+  low <- chain$support[1L]
+  high <- chain$support[2L]
+  bad <- if (log.p) p > 0 else p < 0 | p > 1
+  lp <- if (log.p) p else log(ifelse(bad, 1, p))
+  # the rounding of the summed tails allowed for as tables_quantile() does;
+  # within it the law decides
+  fuzz <- quantile_fuzz
+  at_low <- if (lower.tail) lp <= ends[1L] + fuzz else log_complement(ends[1L]) <= lp + fuzz
+  at_high <- if (lower.tail) lp - fuzz > log_complement(ends[2L]) else ends[2L] > lp + fuzz
+  out <- rep(NA_real_, length(p))
+  out[at_high | lp == if (lower.tail) 0 else -Inf] <- high
+  out[at_low | lp == if (lower.tail) -Inf else 0] <- low
+  out[bad | is.nan(p)] <- NaN
+  out
+}
+
+# log(1 - exp(lp)), for lp <= 0, keeping the digits of either side.
+log_complement <- function(lp) {
+  ifelse(lp > -log(2), log(-expm1(lp)), log1p(-exp(lp)))
+}
+
+tables_density <- function(law, k, log) {
+  at <- k - law$first + 1
+  inside <- k == round(k) & at >= 1 & at <= length(law$p)
+  p <- numeric(length(k))
+  p[inside] <- law$p[at[inside]]
+  if (!log) return(p)
+  out <- base::log(p)
+  # the log of a probability near 1 from the sum of all the others, which
+  # keeps the digits that log(p) loses
+  mode <- which.max(law$p)
+  near_one <- inside & at == mode & law$p[mode] > 0.5
+  out[near_one] <- log1p(-sum(law$p[-mode]))
+  possible <- k == round(k) & k >= law$support[1L] & k <= law$support[2L]
+  far <- which(possible & p < trusted_probability)
+  if (length(far) > 0L) out[far] <- far_log_density(law, k[far])
+  out
+}
+
+# The two tails at j = first - 1, ..., last: P(K <= j) and P(K > j), each
+# summed over its own side while it is at most 1/2 and taken as one minus
+# the other beyond, so that both lie in [0, 1] and keep their digits near 0,
+# and made monotone against the rounding where the two sums meet. With
+# their logarithms: near 1 through log1p of the other tail, and marked as
+# `far` where the window cannot be trusted with the tail, or with the other
+# tail of one near 1.
+tables_tails <- function(law) {
+  lower <- c(0, cumsum(law$p))
+  upper <- c(rev(cumsum(rev(law$p))), 0)
+  small_lower <- lower <= 0.5
+  small_upper <- upper <= 0.5
+  list(lower = cummax(ifelse(small_lower, lower, 1 - upper)),
+       upper = rev(cummax(rev(ifelse(small_upper, upper, 1 - lower)))),
+       log_lower = log_tail(lower, upper, small_lower),
+       log_upper = log_tail(upper, lower, small_upper),
+       far_lower = ifelse(small_lower, lower, upper) < trusted_probability,
+       far_upper = ifelse(small_upper, upper, lower) < trusted_probability)
+}
+
+log_tail <- function(tail, other, small) {
+  out <- log(tail)
+  out[!small] <- log1p(-pmin(other[!small], 1))
+  out
+}
+
+tables_distribution <- function(law, q, lower.tail, log.p) {
+  tails <- tables_tails(law)
+  j <- pmin(pmax(floor(q), law$support[1L] - 1), law$support[2L])
+  at <- pmin(pmax(j - law$first + 2, 1), length(tails$lower))
+  if (!log.p) return(if (lower.tail) tails$lower[at] else tails$upper[at])
+  out <- if (lower.tail) tails$log_lower[at] else tails$log_upper[at]
+  far <- if (lower.tail) tails$far_lower[at] else tails$far_upper[at]
+  # outside the support the tails are exactly 0 and 1
+  none <- if (lower.tail) j < law$support[1L] else j >= law$support[2L]
+  all <- if (lower.tail) j >= law$support[2L] else j < law$support[1L]
+  out[none] <- -Inf
+  out[all] <- 0
+  far <- which(far & !none & !all)
+  if (length(far) > 0L) {
+    # a tail near 1 is log1p(-other) = -other to the last digit here
+    tiny <- (if (lower.tail) tails$lower else tails$upper)[at[far]] <= 0.5
+    if (any(tiny)) out[far[tiny]] <- far_log_tail(law, j[far[tiny]], lower.tail)
+    if (!all(tiny)) out[far[!tiny]] <- -exp(far_log_tail(law, j[far[!tiny]], !lower.tail))
+  }
+  out
+}
+
+# The rounding allowed for in the summed tails, as qbinom() allows for it.
+quantile_fuzz <- 64 * .Machine$double.eps
+
+# The least j with P(K <= j) >= p (or P(K > j) <= p), allowing for the
+# rounding of the summed tails as qbinom() does. A p near 1 is compared
+# with the other tail through 1 - p, which keeps the digits that p has lost,
+# and also with the tail as ptables() shows it, so that qtables() gives
+# back the count whose ptables() value it is given. With log.p the
+# comparison is made on the log scale, where the tails have no floor.
+tables_quantile <- function(law, p, lower.tail, log.p) {
+  fuzz <- quantile_fuzz
+  tails <- tables_tails(law)
+  bad <- if (log.p) p > 0 else p < 0 | p > 1
+  near_one <- !bad & (if (log.p) p > -log(2) else p > 0.5)
+  prob <- if (log.p) exp(p) else p
+  complement <- if (log.p) -expm1(p) else 1 - p
+  at <- if (lower.tail) {
+    shown <- if (log.p) first_at_least(tails$log_lower, p) else first_at_least(tails$lower, prob)
+    fuzzy <- if (log.p) first_at_least(tails$log_lower, p - fuzz) else
+      first_at_least(tails$lower, prob * (1 - fuzz))
+    ifelse(near_one, pmin(shown, first_at_most(tails$upper, complement * (1 + fuzz))), fuzzy)
+  } else {
+    shown <- if (log.p) first_at_most(tails$log_upper, p) else first_at_most(tails$upper, prob)
+    fuzzy <- if (log.p) first_at_most(tails$log_upper, p + fuzz) else
+      first_at_most(tails$upper, prob * (1 + fuzz))
+    ifelse(near_one, pmin(shown, first_at_least(tails$lower, complement * (1 - fuzz))), fuzzy)
+  }
+  value <- law$first - 2 + at
+  # a log.p target below what the window can tell: the far tails
+  deep <- which(log.p & !bad & !near_one & p < log(trusted_probability))
+  if (length(deep) > 0L) value[deep] <- far_log_quantile(law, p[deep], lower.tail, tails)
+  support <- law$support
+  value <- pmin(pmax(value, support[1L]), support[2L])
+  # probabilities 0 and 1, told apart from their neighbours on the log scale
+  zero <- if (log.p) p == -Inf else p == 0
+  one <- if (log.p) p == 0 else p == 1
+  value[!bad & (if (lower.tail) zero else one)] <- support[1L]
+  value[!bad & (if (lower.tail) one else zero)] <- support[2L]
+  value[bad] <- NaN
+  value
+}
+
+# The first position at which a non-decreasing vector reaches each target,
+# and at which a non-increasing one falls to it; length + 1 if none does.
+first_at_least <- function(increasing, target) {
+  findInterval(target, increasing, left.open = TRUE) + 1
+}
+first_at_most <- function(decreasing, target) {
+  length(decreasing) - findInterval(target, rev(decreasing)) + 1
+}
+
+far_log_quantile <- function(law, lp, lower.tail, tails) {
+  trusted <- !(if (lower.tail) tails$far_lower else tails$far_upper)
+  if (lower.tail) {
+    # the answer lies at or below the first count whose tail is trusted
+    edge <- law$first - 2 + which(trusted)[1L]
+    if (is.na(edge)) edge <- law$support[2L]
+    j <- seq(law$support[1L], edge)
+    at <- first_at_least(far_log_tail(law, j, TRUE), lp - quantile_fuzz)
+    ifelse(at > length(j), edge, j[at])
+  } else {
+    edge <- law$first - 2 + max(which(trusted), 0)
+    edge <- max(edge, law$support[1L])
+    j <- seq(edge, law$support[2L] - 1)
+    at <- first_at_most(far_log_tail(law, j, FALSE), lp + quantile_fuzz)
+    ifelse(at > length(j), law$support[2L], j[at])
+  }
+}
+
+# Integers, as rbinom() gives them, unless the counts could pass the
+# largest integer.
+counts_as_rbinom <- function(counts, largest) {
+  if (largest <= .Machine$integer.max) as.integer(counts) else counts
+}
+
+# The number of tables opened by `steps` customers who come after `seated`
+# customers at `tables` tables, nsim times.
+draw_openings <- function(nsim, steps, seated, tables, alpha, theta) {
+  chain <- openings_chain(steps, seated, tables, alpha, theta)
+  if (chain$support[1L] == chain$support[2L]) return(rep.int(chain$support[1L], nsim))
+  chain$offset + draw_chain_openings(nsim, chain$steps, chain$seated, chain$tables, alpha, theta)
+}
+
+draw_chain_openings <- function(nsim, steps, seated, tables, alpha, theta) {
+  # Only the customers who open tables are drawn. With `seated` customers at
+  # `tables` tables, the wait s for the next opening has
+  #   P(s > m) = (a)_m / (a + b)_m,  a = seated - tables alpha,
+  #                                  b = theta + tables alpha,
+  # the law of a geometric wait whose chance of success is Beta(b, a):
+  # E[(1 - W)^m] for W ~ Beta(b, a) is that ratio. So each table costs two
+  # draws, and a simulation costs O(tables opened), not O(steps).
+  until <- seated + steps
+  opened <- numeric(nsim)
+  now <- rep.int(seated, nsim)
+  open <- seq_len(nsim)
+  while (length(open) > 0L) {
+    k <- tables + opened[open]
+    chance <- rbeta(length(open), opening_weight(k, alpha, theta),
+                    staying_weight(now[open], k, alpha))
+    # the geometric wait by inversion; a chance of 0 (a Beta draw that
+    # underflowed) waits for ever
+    wait <- floor(log(runif(length(open))) / log1p(-chance)) + 1
+    arrives <- now[open] + wait
+    came <- arrives <= until
+    opened[open[came]] <- opened[open[came]] + 1
+    now[open[came]] <- arrives[came]
+    open <- open[came]
+  }
+  opened
+}
