@@ -31,22 +31,12 @@ SEXP labels_only(SEXP n_, SEXP tables_)
     return label;
 }
 '
-build <- tempfile("floor")
-dir.create(build)
-writeLines(source_code, file.path(build, "floor.c"))
-library_file <- file.path(build, paste0("floor", .Platform$dynlib.ext))
-status <- system2(file.path(R.home("bin"), "R"),
-                  c("CMD", "SHLIB", "-o", shQuote(library_file), shQuote(file.path(build, "floor.c"))),
-                  stdout = FALSE, stderr = FALSE)
-if (status != 0L) stop("could not compile the loop")
-labels_only <- getNativeSymbolInfo("labels_only", dyn.load(library_file))
-
-seconds <- function(expr) {
-  gc(verbose = FALSE)
-  start <- Sys.time()
-  force(expr)
-  as.numeric(difftime(Sys.time(), start, units = "secs"))
-}
+if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
+source(file.path("bench", "shared.R"))
+loop_file <- file.path(tempfile("floor"), "floor.c")
+dir.create(dirname(loop_file))
+writeLines(source_code, loop_file)
+labels_only <- getNativeSymbolInfo("labels_only", compile_library("floor", loop_file))
 
 regimes <- data.frame(alpha = c(0.5, 0.75, 0.9, 0.5), theta = c(1, 1, 1, 1e3))
 rows <- lapply(seq_len(nrow(regimes)), function(r) {

@@ -22,14 +22,15 @@ calls <- list(
        args = list(-(1:100) * 10, 1e4, 0, 300), flag = "log.p"),
   list(label = "dtables(1:2e4, 1e5, 0.5, 1)", f = dtables, args = list(1:2e4, 1e5, 0.5, 1), flag = "log")
 )
-seconds <- function(call, on) {
+if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
+source(file.path("bench", "shared.R"))
+timed <- function(call, on) {
   arguments <- call$args
   arguments[[call$flag]] <- on
   if (call$label == "qtables(-(1:100) * 10, 1e4, 0, 300)" && !on) {
     arguments[[1L]] <- exp(arguments[[1L]])  # the same targets as probabilities
   }
-  gc()
-  system.time(do.call(call$f, arguments))[["elapsed"]]
+  seconds(do.call(call$f, arguments))
 }
 cat(sprintf("%d pairs; the log call's time over the plain call's\n\n", pairs))
 cat(sprintf("%-38s %9s %9s %7s\n", "call", "plain, s", "log, s", "ratio"))
@@ -37,11 +38,11 @@ for (call in calls) {
   plain <- logged <- numeric(pairs)
   for (pair in seq_len(pairs)) {
     if (pair %% 2L == 1L) {
-      plain[pair] <- seconds(call, FALSE)
-      logged[pair] <- seconds(call, TRUE)
+      plain[pair] <- timed(call, FALSE)
+      logged[pair] <- timed(call, TRUE)
     } else {
-      logged[pair] <- seconds(call, TRUE)
-      plain[pair] <- seconds(call, FALSE)
+      logged[pair] <- timed(call, TRUE)
+      plain[pair] <- timed(call, FALSE)
     }
   }
   cat(sprintf("%-38s %9.2f %9.2f %7.1f\n", call$label, median(plain), median(logged),

@@ -37,12 +37,8 @@ small_regimes <- data.frame(
   theta = c(0.1, 1, 10, 1, 0.1)
 )
 
-seconds <- function(expr) {
-  gc(verbose = FALSE)
-  start <- Sys.time()
-  force(expr)
-  as.numeric(difftime(Sys.time(), start, units = "secs"))
-}
+if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
+source(file.path("bench", "shared.R"))
 
 # Medians of each timed expression, the expressions taking turns.
 alternate <- function(..., times_each = repetitions) {
@@ -56,18 +52,8 @@ alternate <- function(..., times_each = repetitions) {
 }
 
 compile_scan <- function() {
-  source <- file.path("tests", "testthat", "compiled", "linear_scan.c")
-  if (!file.exists(source)) stop("run this script from the package's root")
-  build <- tempfile("scan")
-  dir.create(build)
-  file.copy(source, build)
-  library_file <- file.path(build, paste0("linear_scan", .Platform$dynlib.ext))
-  status <- system2(file.path(R.home("bin"), "R"),
-                    c("CMD", "SHLIB", "-o", shQuote(library_file),
-                      shQuote(file.path(build, "linear_scan.c"))),
-                    stdout = FALSE, stderr = FALSE)
-  if (status != 0L) stop("could not compile the linear scan")
-  getNativeSymbolInfo("linear_scan_labels", dyn.load(library_file))
+  dll <- compile_library("linear_scan", file.path("tests", "testthat", "compiled", "linear_scan.c"))
+  getNativeSymbolInfo("linear_scan_labels", dll)
 }
 
 set.seed(20261216)

@@ -38,21 +38,18 @@ calls <- list(
   list(label = "ptables(0:n, n, 0.5, 1)", f = "ptables", args = list(0:n, n, 0.5, 1))
 )
 calls <- Filter(function(call) grepl(pattern, call$label, fixed = TRUE), calls)
-seconds <- function(f, args) {
-  gc()
-  system.time(value <- do.call(f, args))[["elapsed"]]
-}
+source(file.path("bench", "shared.R"))
 cat(sprintf("n = %g, %d pairs, %s against the installed package\n\n", n, pairs, revision))
 cat(sprintf("%-32s %10s %10s %8s\n", "call", "before, s", "after, s", "ratio"))
 for (call in calls) {
   old <- new <- numeric(pairs)
   for (pair in seq_len(pairs)) {
     if (pair %% 2L == 1L) {
-      old[pair] <- seconds(get(call$f, before), call$args)
-      new[pair] <- seconds(get(call$f, asNamespace("dovix")), call$args)
+      old[pair] <- seconds(do.call(get(call$f, before), call$args))
+      new[pair] <- seconds(do.call(get(call$f, asNamespace("dovix")), call$args))
     } else {
-      new[pair] <- seconds(get(call$f, asNamespace("dovix")), call$args)
-      old[pair] <- seconds(get(call$f, before), call$args)
+      new[pair] <- seconds(do.call(get(call$f, asNamespace("dovix")), call$args))
+      old[pair] <- seconds(do.call(get(call$f, before), call$args))
     }
   }
   cat(sprintf("%-32s %10.2f %10.2f %8.2f\n", call$label, median(old), median(new),

@@ -24,10 +24,15 @@ Rscript -e '
 needed <- c("testthat", "litedown")
 missing <- needed[!vapply(needed, requireNamespace, logical(1), quietly = TRUE)]
 if (length(missing)) {
+  # the repositories R is configured with, as install.packages() would use
   repos <- getOption("repos")
-  if (is.null(repos) || identical(unname(repos["CRAN"]), "@CRAN@"))
-    repos <- c(CRAN = "https://cloud.r-project.org")
-  message("installing ", paste(missing, collapse = ", "))
+  repos <- repos[!is.na(repos) & nzchar(repos) & repos != "@CRAN@"]
+  if (length(repos) == 0L) {
+    stop("R has no package repository configured, so ", paste(missing, collapse = ", "),
+         " cannot be installed: set one with options(repos = ...) in an Rprofile, ",
+         "or install them by hand", call. = FALSE)
+  }
+  message("installing ", paste(missing, collapse = ", "), " from ", paste(repos, collapse = ", "))
   install.packages(missing, repos = repos, quiet = TRUE)
   still <- missing[!vapply(missing, requireNamespace, logical(1), quietly = TRUE)]
   if (length(still)) stop("could not install ", paste(still, collapse = ", "))

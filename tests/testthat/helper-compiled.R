@@ -3,18 +3,7 @@
 compiled_reference <- local({
   dll <- NULL
   function() {
-    if (is.null(dll)) {
-      source_file <- test_path("compiled", "linear_scan.c")
-      build <- tempfile("linear_scan")
-      dir.create(build)
-      file.copy(source_file, build)
-      library_file <- file.path(build, paste0("linear_scan", .Platform$dynlib.ext))
-      output <- system2(file.path(R.home("bin"), "R"),
-        c("CMD", "SHLIB", "-o", shQuote(library_file), shQuote(file.path(build, "linear_scan.c"))),
-        stdout = TRUE, stderr = TRUE)
-      if (!file.exists(library_file)) stop("could not compile the reference:\n", paste(output, collapse = "\n"))
-      dll <<- dyn.load(library_file)
-    }
+    if (is.null(dll)) dll <<- compile_library("linear_scan", test_path("compiled", "linear_scan.c"))
     dll
   }
 })

@@ -39,7 +39,8 @@ test_that("parallel streams reproduce draws across worker processes", {
     assign(".Random.seed", stream, envir = globalenv())
     dovix::rgcrp(5000, alpha = 0.5, theta = 1)
   }
-  in_this_process <- lapply(streams, job)
+  # each job sets the session's seed, and with it the generator's kind
+  in_this_process <- with_generator("L'Ecuyer-CMRG", lapply(streams, job))
   for (workers in 1:2) {
     cluster <- parallel::makeCluster(workers)
     parallel::clusterCall(cluster, .libPaths, .libPaths())

@@ -5,49 +5,39 @@
 # working tree is faster). Pin it to one CPU with taskset to compare like
 # with like; a single timing proves nothing on a shared machine.
 #
-#   Rscript tools/ab.R REV [pairs] [n] [alpha theta]
+#   Rscript bench/ab.R REV [pairs] [n] [alpha theta]
 #
 # With alpha and theta, only that regime is timed: at a hundred million
 # customers the seven regimes would take an hour.
 args <- commandArgs(trailingOnly = TRUE)
-if (length(args) < 1L) stop("usage: Rscript tools/ab.R REV [pairs] [n] [alpha theta]")
+if (length(args) < 1L) stop("usage: Rscript bench/ab.R REV [pairs] [n] [alpha theta]")
 revision <- args[[1L]]
 pairs <- if (length(args) >= 2L) as.integer(args[[2L]]) else 20L
 n <- if (length(args) >= 3L) as.integer(as.numeric(args[[3L]])) else 1000000L
 if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
 
-build <- function(name, fill) {
-  dir <- file.path(tempfile("ab"), "src")
-  dir.create(dir, recursive = TRUE)
-  fill(dir)
-  library_file <- file.path(dir, paste0(name, .Platform$dynlib.ext))
-  sources <- setdiff(list.files(dir, pattern = "[.]cpp$"), "init.cpp")
-  status <- system2(file.path(R.home("bin"), "R"),
-                    c("CMD", "SHLIB", "-o", shQuote(library_file), shQuote(file.path(dir, sources))),
-                    stdout = FALSE, stderr = FALSE)
-  if (status != 0L) stop("could not build ", name)
-  dyn.load(library_file)
+source(file.path("bench", "shared.R"))
+
+# The package's compiled sources from `dir`, the registration left out: the
+# routines are called through their symbols.
+build <- function(name, dir) {
+  sources <- setdiff(list.files(dir, pattern = "[.]cpp$", full.names = TRUE),
+                     file.path(dir, "init.cpp"))
+  headers <- list.files(dir, pattern = "[.]h$|^Makevars$", full.names = TRUE)
+  compile_library(name, sources, headers)
 }
-before <- build("dovix_before", function(dir) {
-  status <- system(sprintf("git archive %s src | tar -x -C %s --strip-components=1",
-                           shQuote(revision), shQuote(dir)))
-  if (status != 0L) stop("could not check out ", revision)
-})
-after <- build("dovix_after", function(dir) {
-  file.copy(list.files("src", pattern = "[.](cpp|h)$|^Makevars$", full.names = TRUE), dir)
-})
+checked_out <- file.path(tempfile("ab"), "src")
+dir.create(checked_out, recursive = TRUE)
+if (system(sprintf("git archive %s src | tar -x -C %s --strip-components=1",
+                   shQuote(revision), shQuote(checked_out))) != 0L) {
+  stop("could not check out ", revision)
+}
+before <- build("dovix_before", checked_out)
+after <- build("dovix_after", "src")
 
 draw <- function(dll, seed, alpha, theta) {
   set.seed(seed)
   .Call(getNativeSymbolInfo("gcrp_c", dll), n, alpha, theta)
-}
-
-# Only the time is kept: labels left alive would make the collector run
-# inside the timings of whichever build comes second.
-seconds <- function(dll, seed, alpha, theta) {
-  start <- Sys.time()
-  draw(dll, seed, alpha, theta)
-  as.numeric(Sys.time() - start, units = "secs")
 }
 
 regimes <- data.frame(alpha = c(0, 0, 0, 0.5, 0.75, 0.9, 0.5),
@@ -65,11 +55,11 @@ for (r in seq_len(nrow(regimes))) {
   ratio <- numeric(pairs)
   for (k in seq_len(pairs)) {
     if (k %% 2L) {
-      old <- seconds(before, k, alpha, theta)
-      new <- seconds(after, k, alpha, theta)
+      old <- seconds(draw(before, k, alpha, theta))
+      new <- seconds(draw(after, k, alpha, theta))
     } else {
-      new <- seconds(after, k, alpha, theta)
-      old <- seconds(before, k, alpha, theta)
+      new <- seconds(draw(after, k, alpha, theta))
+      old <- seconds(draw(before, k, alpha, theta))
     }
     ratio[k] <- new / old
   }
