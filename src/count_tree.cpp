@@ -3,7 +3,6 @@
  * prefix count. */
 
 #include "count_tree.h"
-#include "seating.h"
 
 namespace dovix {
 
@@ -94,7 +93,7 @@ long long customers_through(const CountTree &tree, int p)
     return seated + node_of(tree, 0, p)[child_of(0, p)];
 }
 
-void prepare_tree(CountTree &tree, int n, double alpha, int *occupancy, int *scratch)
+void prepare_tree(CountTree &tree, int n, int *occupancy, int *scratch)
 {
     tree.level[0] = occupancy;
     for (int d = 1; d <= kMaxDepth; ++d) {
@@ -102,10 +101,6 @@ void prepare_tree(CountTree &tree, int n, double alpha, int *occupancy, int *scr
         if (d <= deepest_level(n))
             scratch += level_length(n, d);
     }
-    for (int d = 0; d <= kMaxDepth; ++d)
-        for (int b = 0; b < kFan; ++b)
-            tree.node_discount[d][b] = static_cast<float>(
-                static_cast<double>((b + 1LL) << (kFanBits * d)) * alpha);
 }
 
 }  // namespace dovix

@@ -28,12 +28,10 @@ struct CountTree {
     int tables;     /* more than 16 once the tree is planted */
     int head_count; /* customers at the first 16 tables */
     alignas(16) int head_running[kFan]; /* running counts of the head */
-    float node_discount[kMaxDepth + 1][kFan]; /* (b + 1) 16^d alpha */
 };
 
-/* Points the levels into the work vectors of a draw of n customers and
- * precomputes the discount of every node entry. */
-void prepare_tree(CountTree &tree, int n, double alpha, int *occupancy, int *scratch);
+/* Points the levels into the work vectors of a draw of n customers. */
+void prepare_tree(CountTree &tree, int n, int *occupancy, int *scratch);
 
 /* Turns the plain counts past the head into running counts within each
  * node, padded with the last node's total, and builds the levels above. */
@@ -137,5 +135,12 @@ static inline void seat(CountTree &tree, int k)
 }
 
 }  // namespace dovix
+
+/* Lengths of the two integer work vectors a draw of n customers needs:
+ * the tables' counts (n rounded up to a multiple of 16) and the levels
+ * above them (about n / 15, possibly 0).  For the entry points, which
+ * allocate them. */
+long long occupancy_length(int n);
+long long table_index_length(int n);
 
 #endif

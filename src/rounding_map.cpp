@@ -9,20 +9,12 @@ namespace dovix {
 
 namespace {
 
-const double kUnit = DBL_EPSILON / 2;
-
-/* E(q) as estimate() computes it, fl(S(q) - fl((q + 1) alpha)), is within
- * 2 u S(q) of E(q) and never decreases with q: from table q to q + 1, S
- * gains at least 1 and fl((q + 1) alpha) at most alpha + 2^-20 < 1 while
- * alpha <= 1 - 2^-19 and q < 2^31.  So the tree can be searched for it. */
-const double kLargestMappedAlpha = 1.0 - 0x1p-19;
-
 /* A binade with up to 2^6 - 1 big tables is mapped; the discounts tried
  * all have fewer than 2^5. */
 const int kMostExceptionBits = 6;
 
 /* The first table q >= 16 whose estimated E(q) reaches x, or K if none
- * does. */
+ * does: the tree can be searched for it [monotone estimate]. */
 int first_estimate_reaching(const CountTree &tree, double alpha, double x)
 {
     return first_table_where(tree, kFan - 1, [&](long long seated, long long last) {
@@ -78,7 +70,7 @@ struct MapBuilder {
         const double highest = estimate(static_cast<int>(seated), end, alpha) + margin;
         const long long largest =
             seated - customers_through(tree, first - 1) - (end - first - 1) + kMapSpan;
-        const double bound = 0.5 * (ulp_of(highest * (1.0 + 0x1p-20)) +
+        const double bound = 0.5 * (ulp_of(highest * kSlackFactor) +
                                     ulp_of(static_cast<double>(largest)));
         add(first, end, 0.0, bound);
     }
@@ -107,16 +99,16 @@ struct MapBuilder {
 
 }  // namespace
 
-void clear_map(RoundingMap &map, double alpha)
+void clear_map(RoundingMap &map)
 {
-    map.enabled = alpha > 0.0 && alpha <= kLargestMappedAlpha;
     map.usable = false;
     map.taken_at = -1;
     map.tables = 0;
     map.stretches = 0;
 }
 
-/* For q < lo_e = first_estimate_reaching(2^e - W), now that up to kMapSpan
+/* The margin W of the [rounding map].  For
+ * q < lo_e = first_estimate_reaching(2^e - W), now that up to kMapSpan
  * more customers may sit,
  *     c(q) <= E(q) + D <= est(q) + 2 u S + kMapSpan + D < 2^e,
  * and for q >= hi_e = first_estimate_reaching(2^e + W), c(q) > 2^e, with D
@@ -132,8 +124,9 @@ void refresh_map(RoundingMap &map, const CountTree &tree, double alpha, int cust
     map.tables = tree.tables;
     map.stretches = 0;
     const double most = seated + kMapSpan;
-    const double drift = slack(most, static_cast<double>(tree.tables) + kMapSpan) + 2 * kUnit * most;
-    const double margin = kMapSpan + drift + 2 * kUnit * seated + 1.0;
+    const double drift =
+        slack(most, static_cast<double>(tree.tables) + kMapSpan) + 2 * kUnitRoundoff * most;
+    const double margin = kMapSpan + drift + 2 * kUnitRoundoff * seated + 1.0;
     MapBuilder build{map, tree, alpha, margin, 0.0, 0.0, 0.0};
 
     /* Below 2^e the zones of successive powers of two would overlap. */
@@ -157,7 +150,7 @@ void refresh_map(RoundingMap &map, const CountTree &tree, double alpha, int cust
 /* The sums of the map are of at most 2 kMaxStretches + 2 rounded terms, so
  * their rounding stays below 256 u times the sum of their sizes; the
  * estimate of E and the three operations on the result add at most 5 u S.
- * The factor 1 + 2^-20 covers the rounding of the bound's own sum. */
+ * kSlackFactor covers the rounding of the bound's own sum. */
 bool map_bracket(const RoundingMap &map, int seated, int tables, double alpha, double *low,
                  double *high)
 {
@@ -166,11 +159,11 @@ bool map_bracket(const RoundingMap &map, int seated, int tables, double alpha, d
     const int p = tables - 1;
     const double s = static_cast<double>(seated);
     double shift = 0.0;
-    double bound = slack(seated, kFan) + 2 * kUnit * s;  /* |D(15)| */
+    double bound = slack(seated, kFan) + 2 * kUnitRoundoff * s;  /* |D(15)| */
     double size = 0.0;
     /* A table opened since the map was taken holds at most kMapSpan
      * customers, and c(q) <= E(q) + |D(q)| <= S (1 + 2^-22). */
-    const double unmapped = 0.5 * (ulp_of(s * (1.0 + 0x1p-20)) + ulp_of(kMapSpan));
+    const double unmapped = 0.5 * (ulp_of(s * kSlackFactor) + ulp_of(kMapSpan));
     if (p >= kFan) {  /* a map taken from a planted tree starts a stretch at table 16 */
         int lo = 0, hi = map.stretches - 1;  /* the last stretch starting at or before p */
         while (lo < hi) {
@@ -189,7 +182,7 @@ bool map_bracket(const RoundingMap &map, int seated, int tables, double alpha, d
         if (p >= map.tables)
             bound += (p - map.tables + 1) * unmapped;
     }
-    bound = (bound + 8 * kUnit * s + 256 * kUnit * size) * (1.0 + 0x1p-20);
+    bound = (bound + 8 * kUnitRoundoff * s + 256 * kUnitRoundoff * size) * kSlackFactor;
     const double centre = estimate(seated, tables, alpha) + shift;
     *low = centre - bound;
     *high = centre + bound;

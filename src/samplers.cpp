@@ -1,4 +1,5 @@
 #include "dovix.h"
+#include "count_tree.h"
 #include "seating.h"
 #include <R_ext/Random.h>
 

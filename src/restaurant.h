@@ -1,0 +1,38 @@
+#ifndef DOVIX_RESTAURANT_H
+#define DOVIX_RESTAURANT_H
+
+/* The restaurant a draw seats: the tree of its counts, the rounding map
+ * taken from them, and the discount, held once.  Plain data, like its
+ * parts: unif_rand() and R_CheckUserInterrupt() may leave by a longjmp. */
+
+#include "count_tree.h"
+#include "rounding_map.h"
+
+namespace dovix {
+
+struct Restaurant {
+    CountTree tree;
+    RoundingMap map;
+    double alpha;
+    /* (b + 1) 16^d alpha: the discount of a node entry's tables, for the
+     * descents' single-precision guesses [float guess] */
+    float node_discount[kMaxDepth + 1][kFan];
+};
+
+/* Points the tree into the work vectors of a draw of n customers and works
+ * out every node entry's discount. */
+static inline void prepare_restaurant(Restaurant &restaurant, int n, double alpha,
+                                      int *occupancy, int *scratch)
+{
+    prepare_tree(restaurant.tree, n, occupancy, scratch);
+    clear_map(restaurant.map);
+    restaurant.alpha = alpha;
+    for (int d = 0; d <= kMaxDepth; ++d)
+        for (int b = 0; b < kFan; ++b)
+            restaurant.node_discount[d][b] = static_cast<float>(
+                static_cast<double>((b + 1LL) << (kFanBits * d)) * alpha);
+}
+
+}  // namespace dovix
+
+#endif
