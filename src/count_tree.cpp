@@ -93,6 +93,47 @@ long long customers_through(const CountTree &tree, int p)
     return seated + node_of(tree, 0, p)[child_of(0, p)];
 }
 
+bool tree_is_sound(const CountTree &tree, long long customers)
+{
+    /* the head: plain counts, their running sums and their total */
+    int running = 0;
+    for (int k = 0; k < kFan; ++k) {
+        running += tree.level[0][k];
+        if (tree.head_running[k] != running)
+            return false;
+    }
+    if (tree.head_count != running)
+        return false;
+    /* the leaves past the head: running counts within each node, each
+     * table holding at least one customer, padded with the node's total */
+    const int *leaves = tree.level[0];
+    for (int k = kFan; k < (((tree.tables - 1) >> kFanBits) + 1) << kFanBits; ++k) {
+        const int before = (k & (kFan - 1)) ? leaves[k - 1] : 0;
+        if (k < tree.tables ? leaves[k] <= before : leaves[k] != before)
+            return false;
+    }
+    /* each level above: every entry the running total of the nodes below
+     * it, the head's node left out */
+    for (int d = 1; d <= tree.depth; ++d) {
+        const int *below = tree.level[d - 1];
+        const int *level = tree.level[d];
+        const int in_use = ((tree.tables - 1) >> (kFanBits * d)) + 1;
+        int total = 0;
+        for (int b = 0; b < (((in_use - 1) >> kFanBits) + 1) << kFanBits; ++b) {
+            if ((b & (kFan - 1)) == 0)
+                total = 0;
+            if (b < in_use && (d > 1 || b > 0))
+                total += below[(b << kFanBits) + kFan - 1];
+            if (level[b] != total)
+                return false;
+        }
+    }
+    /* all the customers, at the head or under the top node */
+    const long long under_top = tree.depth == 0 && tree.tables <= kFan
+                                    ? 0 : tree.level[tree.depth][kFan - 1];
+    return tree.head_count + under_top == customers;
+}
+
 void prepare_tree(CountTree &tree, int n, int *occupancy, int *scratch)
 {
     tree.level[0] = occupancy;

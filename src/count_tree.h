@@ -43,6 +43,10 @@ void deepen(CountTree &tree);
 /* Nodes at any level that table k starts find them unwritten. */
 void clear_started_nodes(CountTree &tree, int k);
 
+/* Whether every count agrees with the leaves below it and the tree holds
+ * `customers` in all, as msprime's fenwick_verify checks its tree. */
+bool tree_is_sound(const CountTree &tree, long long customers);
+
 /* S(p), the customers at tables 0 .. p. */
 long long customers_through(const CountTree &tree, int p);
 

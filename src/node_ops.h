@@ -9,8 +9,16 @@
  * linkage GCC inlines them into the seating loop as it would within one
  * file, and measurably does not with plain inline. */
 
-#if defined(__SSE2__) && defined(__GNUC__)
+/* The one switch between the two forms of the node operations: SSE2 where
+ * the compiler offers it, plain loops elsewhere (arm64 among others, and
+ * the sanitizer build, which defines DOVIX_PLAIN_NODES so that the tests
+ * run this form too).  Both seat the same customers in the same tables:
+ * what differs is only how a guess is made [float guess]. */
+#if defined(__SSE2__) && defined(__GNUC__) && !defined(DOVIX_PLAIN_NODES)
+#define DOVIX_SSE2_NODES 1
 #include <emmintrin.h>
+#else
+#define DOVIX_SSE2_NODES 0
 #endif
 
 namespace dovix {
@@ -24,7 +32,7 @@ const int kFan = 1 << kFanBits;
 alignas(16) constexpr int kStep[2 * kFan] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                              1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
-#if defined(__SSE2__) && defined(__GNUC__)
+#if DOVIX_SSE2_NODES
 static inline void add_quarter(int *node, const int *step, __m128i sign, int q)
 {
     __m128i *at = reinterpret_cast<__m128i *>(node) + q;
@@ -38,7 +46,7 @@ static inline void add_quarter(int *node, const int *step, __m128i sign, int q)
 static inline void add_from(int *node, int b, int amount)
 {
     const int *step = kStep + kFan - b;
-#if defined(__SSE2__) && defined(__GNUC__)
+#if DOVIX_SSE2_NODES
     const __m128i sign = _mm_set1_epi32(amount < 0 ? -1 : 0);
     add_quarter(node, step, sign, 0);
     add_quarter(node, step, sign, 1);
@@ -70,7 +78,7 @@ static inline int before_child(const int *node, int b)
 
 /* A node's sixteen entries while a descent works on them, in vector
  * registers where there are any. */
-#if defined(__SSE2__) && defined(__GNUC__)
+#if DOVIX_SSE2_NODES
 struct NodeCounts {
     __m128i quarter[4];
 };
@@ -140,7 +148,7 @@ static inline void store_node(int *node, const NodeCounts &counts)
  * any other gains one. */
 static inline int choose_exact(NodeCounts &counts, int limit)
 {
-#if defined(__SSE2__) && defined(__GNUC__)
+#if DOVIX_SSE2_NODES
     const __m128i threshold = _mm_set1_epi32(limit);
     const __m128i below[4] = {_mm_cmplt_epi32(counts.quarter[0], threshold),
                               _mm_cmplt_epi32(counts.quarter[1], threshold),
@@ -171,7 +179,7 @@ static inline int choose_exact(NodeCounts &counts, int limit)
  * step unless rounding (counts beyond 2^24, or alpha within about 2^-19 of
  * 1) breaks the order of the estimates; the counts are put right when it
  * does. */
-#if defined(__SSE2__) && defined(__GNUC__)
+#if DOVIX_SSE2_NODES
 static inline __m128i quarter_short(const NodeCounts &counts, const float *discount,
                                     __m128 cap, __m128 threshold, int q)
 {
@@ -184,7 +192,7 @@ static inline __m128i quarter_short(const NodeCounts &counts, const float *disco
 static inline int choose_discounted(NodeCounts &counts, const float *discount, float cap,
                                     double limit, int last)
 {
-#if defined(__SSE2__) && defined(__GNUC__)
+#if DOVIX_SSE2_NODES
     const NodeCounts before = counts;
     const __m128 threshold = _mm_set1_ps(static_cast<float>(limit));
     const __m128 capped = _mm_set1_ps(cap);

@@ -1,7 +1,8 @@
 /* At a hundred million customers a draw writes 400 MB of labels and reads
  * nodes all over a tree of a few hundred MB.  With small pages, the labels
  * cost a page fault every 1024 customers and the descents miss the address
- * cache at every level; huge pages take 2-14% off such a draw. */
+ * cache at every level; what huge pages save is measured in NEWS and by
+ * bench/ab.R. */
 
 #include "pages.h"
 #include <cstdint>

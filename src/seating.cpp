@@ -6,6 +6,7 @@
 #include "descent.h"
 #include "exact_sum.h"
 #include "pages.h"
+#include <R_ext/Error.h>
 #include <R_ext/Random.h>
 #include <R_ext/Utils.h>
 #include <cmath>
@@ -227,4 +228,9 @@ void seat_customers(int n, double alpha, double theta,
         seat_with_tree<false>(restaurant, i, n, theta, label);
     else
         seat_with_tree<true>(restaurant, i, n, theta, label);
+#if defined(DOVIX_VERIFY_TREE)
+    /* the checking build, which the tests run under the sanitizers */
+    if (!tree_is_sound(restaurant.tree, n))
+        Rf_error("the count tree does not add up after a draw of %d customers", n);
+#endif
 }

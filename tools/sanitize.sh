@@ -11,7 +11,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The plain form of the node operations is built here, so that the tests run
+# it as well as the SSE2 form of the ordinary build, and every draw's count
+# tree is checked against its leaves when the draw ends.
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
+flags="$flags -DDOVIX_PLAIN_NODES -DDOVIX_VERIFY_TREE"
 cat > "$work/Makevars" <<MAKEVARS
 CC = gcc $flags
 CXX = g++ $flags
