@@ -3,7 +3,8 @@
 
 /* How the scan's running sum rounds while it stays within one binade.
  *
- * Why the running sum is affine in the counts within a binade.  Let c lie
+ * [affine binade]: why the running sum is affine in the counts within a
+ * binade (exactness.h lists the claims).  Let c lie
  * in [2^e, 2^(e+1)), where the doubles are the multiples of g = 2^(e-52),
  * so c is one of them.  A table of m customers adds w = fl(m - alpha).
  *

@@ -1,6 +1,7 @@
-/* The scan's answer for any target, without walking every table.
+/* The scan's answer for any target, without walking every table: the
+ * [exact evaluation].
  *
- * Within a binade the running sum is affine in the counts (binade.h):
+ * Within a binade the running sum is affine in the counts [affine binade]:
  * from a table x where the sum is c(x) in binade e,
  *
  *     c(p) = c(x) + (S(p) - S(x)) - (p - x) a_e

@@ -112,7 +112,7 @@ void clear_map(RoundingMap &map)
  * more customers may sit,
  *     c(q) <= E(q) + D <= est(q) + 2 u S + kMapSpan + D < 2^e,
  * and for q >= hi_e = first_estimate_reaching(2^e + W), c(q) > 2^e, with D
- * the bound of rounding.h on |c - E| at the largest S and p the span
+ * the [worst-case bracket] on |c - E| at the largest S and p the span
  * allows, and W = kMapSpan + D + 2 u S + 1.  So the steps of tables
  * hi_e + 1 .. lo_(e+1) - 1 start and end in binade e. */
 void refresh_map(RoundingMap &map, const CountTree &tree, double alpha, int customers)
