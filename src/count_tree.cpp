@@ -27,13 +27,15 @@ int deepest_level(int n)
     return d;
 }
 
-/* Writes level d from level d - 1: entry b totals node b below (the last
- * entry of a node holds its total).  Level 1 leaves out the head, as every
- * level above it does. */
-void build_level(CountTree &tree, int d)
+/* Hands each entry b of level d in use, and the padding of its last node,
+ * to `entry` with what it must hold as worked out from level d - 1: the
+ * running total within its node of the nodes below (the last entry of a
+ * node holds its total).  Level 1 leaves out the head, as every level above
+ * it does. */
+template <class Entry>
+void level_from_below(const CountTree &tree, int d, Entry entry)
 {
     const int *below = tree.level[d - 1];
-    int *level = tree.level[d];
     const int in_use = ((tree.tables - 1) >> (kFanBits * d)) + 1;
     int total = 0;
     for (int b = 0; b < (((in_use - 1) >> kFanBits) + 1) << kFanBits; ++b) {
@@ -41,8 +43,14 @@ void build_level(CountTree &tree, int d)
             total = 0;
         if (b < in_use && (d > 1 || b > 0))
             total += below[(b << kFanBits) + kFan - 1];
-        level[b] = total;
+        entry(b, total);
     }
+}
+
+void build_level(CountTree &tree, int d)
+{
+    int *level = tree.level[d];
+    level_from_below(tree, d, [level](int b, int total) { level[b] = total; });
 }
 
 }  // namespace
@@ -112,22 +120,15 @@ bool tree_is_sound(const CountTree &tree, long long customers)
         if (k < tree.tables ? leaves[k] <= before : leaves[k] != before)
             return false;
     }
-    /* each level above: every entry the running total of the nodes below
-     * it, the head's node left out */
+    /* each level above as planting it would write it now */
+    bool agree = true;
     for (int d = 1; d <= tree.depth; ++d) {
-        const int *below = tree.level[d - 1];
         const int *level = tree.level[d];
-        const int in_use = ((tree.tables - 1) >> (kFanBits * d)) + 1;
-        int total = 0;
-        for (int b = 0; b < (((in_use - 1) >> kFanBits) + 1) << kFanBits; ++b) {
-            if ((b & (kFan - 1)) == 0)
-                total = 0;
-            if (b < in_use && (d > 1 || b > 0))
-                total += below[(b << kFanBits) + kFan - 1];
-            if (level[b] != total)
-                return false;
-        }
+        level_from_below(tree, d,
+                         [level, &agree](int b, int total) { agree &= level[b] == total; });
     }
+    if (!agree)
+        return false;
     /* all the customers, at the head or under the top node */
     const long long under_top = tree.depth == 0 && tree.tables <= kFan
                                     ? 0 : tree.level[tree.depth][kFan - 1];
