@@ -26,17 +26,14 @@ run_sum <- function(kind, start, step, count, first = 1, ...) {
   head <- pmin(runs$count, run_head)
   width <- max(c(head, 0))
   if (width == 0) return(numeric(size))
-  # the head terms as a matrix, a run per row, the places past a run's
-  # count left at 0
-  at <- rep.int(seq_len(size), width)
-  offset <- rep(seq_len(width) - 1, each = size)
-  inside <- which(offset < head[at])
-  at <- at[inside]
-  offset <- offset[inside]
-  terms <- numeric(size * width)
-  terms[inside] <- kind$term(runs$start[at] + offset * runs$step[at], runs$first[at] + offset,
-                             runs, at)
-  out <- rowSums(matrix(terms, size, width))
+  # the head terms a place at a time, each over the runs that reach it
+  out <- numeric(size)
+  at <- seq_len(size)
+  for (offset in seq_len(width) - 1) {
+    if (any(head[at] <= offset)) at <- at[head[at] > offset]
+    out[at] <- out[at] + kind$term(runs$start[at] + offset * runs$step[at],
+                                   runs$first[at] + offset, runs, at)
+  }
   long <- which(runs$count > run_head)
   if (length(long) > 0L) out[long] <- out[long] + run_tail(kind, runs, long)
   out
@@ -54,12 +51,19 @@ run_tail <- function(kind, runs, at) {
   t1 <- runs$start[at] + (runs$count[at] - 1) * step
   value <- kind$integral(t0, t1, p, q - p, step, runs, at) +
     (kind$term(t0, p, runs, at) + kind$term(t1, q, runs, at)) / 2
-  for (k in seq_along(euler_maclaurin)) {
-    j <- 2 * k - 1
-    value <- value + euler_maclaurin[k] *
-      (kind$derivative(t1, q, j, step, runs, at) - kind$derivative(t0, p, j, step, runs, at))
-  }
+  orders <- 2 * seq_along(euler_maclaurin) - 1
+  high <- kind$derivatives(t1, q, orders, step, runs, at)
+  low <- kind$derivatives(t0, p, orders, step, runs, at)
+  for (k in seq_along(orders)) value <- value + euler_maclaurin[k] * (high[[k]] - low[[k]])
   value
+}
+
+# A kind's derivatives of the given orders in i, as a list, from its
+# derivative of one order where nothing is shared between the orders.
+each_order <- function(derivative) {
+  function(t, i, orders, step, runs, at) {
+    lapply(orders, function(j) derivative(t, i, j, step, runs, at))
+  }
 }
 
 # i^weight / t^power, for power 1 and 2 and weight up to 2 (to power, for
@@ -80,7 +84,7 @@ make_power_run <- function(power, weight) {
   })
   list(
     term = function(t, i, runs, at) i^weight / t^power,
-    derivative = function(t, i, j, step, runs, at) {
+    derivatives = each_order(function(t, i, j, step, runs, at) {
       terms <- leibniz[[j]]
       value <- 0
       for (s in seq_along(terms$r)) {
@@ -89,7 +93,7 @@ make_power_run <- function(power, weight) {
         value <- value + terms$coefficient[s] * i^(weight - terms$r[s]) * scale
       }
       value
-    },
+    }),
     # int_p^q s^weight t_s^-power ds, with s = p + (s - p) and the
     # integrals of (s - p)^r t^-power in eps
     integral = function(t0, t1, p, d, step, runs, at) {
@@ -114,9 +118,9 @@ power_runs <- list(lapply(0:1, make_power_run, power = 1),
 # log t.
 log_run <- list(
   term = function(t, i, runs, at) log(t),
-  derivative = function(t, i, j, step, runs, at) {
+  derivatives = each_order(function(t, i, j, step, runs, at) {
     (-1)^(j - 1) * factorial(j - 1) * (step / t)^j
-  },
+  }),
   # ((t1 log t1 - t1) - (t0 log t0 - t0)) / step
   integral = function(t0, t1, p, d, step, runs, at) {
     eps <- d * step / t0
@@ -124,20 +128,99 @@ log_run <- list(
   }
 )
 
-# log(1 + shift / t), shift >= 0, given to run_sum() as `shift`: the log
-# of the ratio of two weights a fixed distance apart.
-shift_run <- list(
-  term = function(t, i, runs, at) log1p(runs$shift[at] / t),
-  # the difference of the derivatives of log(t + shift) and log t,
-  # without the cancellation of two near powers
-  derivative = function(t, i, j, step, runs, at) {
-    (-1)^(j - 1) * factorial(j - 1) * (step / t)^j *
-      expm1(-j * log1p(runs$shift[at] / t))
+# log(1 + shift / t) / shift, shift >= 0, given to run_sum() as `shift`:
+# the log of the ratio of two weights a fixed distance apart, per unit of
+# that distance. Divided through, it keeps its digits for a shift as small
+# as the least double, where shift / t itself would underflow.
+shift_rate_run <- list(
+  term = function(t, i, runs, at) log1p_ratio(runs$shift[at] / t) / t,
+  # the difference of the derivatives of log(t + shift) and log t, over
+  # shift, without the cancellation of two near powers
+  derivatives = function(t, i, orders, step, runs, at) {
+    u <- runs$shift[at] / t
+    growth <- log1p(u)
+    ratio <- growth / u
+    ratio[u == 0] <- 1
+    ratio <- ratio / t
+    lapply(orders, function(j) {
+      (-1)^j * factorial(j) * (step / t)^j * ratio * expm1_ratio(-j * growth)
+    })
   },
   integral = function(t0, t1, p, d, step, runs, at) {
-    d * log1p_shift_mean(d * step / t0, runs$shift[at] / t0)
+    d / t0 * log1p_shift_rate(d * step / t0, runs$shift[at] / t0)
   }
 )
+
+# log(1 + shift / t) itself.
+shift_run <- list(
+  term = function(t, i, runs, at) runs$shift[at] * shift_rate_run$term(t, i, runs, at),
+  derivatives = function(t, i, orders, step, runs, at) {
+    shift <- runs$shift[at]
+    lapply(shift_rate_run$derivatives(t, i, orders, step, runs, at), `*`, shift)
+  },
+  integral = function(t0, t1, p, d, step, runs, at) {
+    runs$shift[at] * shift_rate_run$integral(t0, t1, p, d, step, runs, at)
+  }
+)
+
+# log((t^2 - inner) / (t^2 - outer)) / gap, gap = outer - inner, given to
+# run_sum() as `outer` and `gap` (inner = outer - gap >= 0, and both below
+# step^2 / 4): the log of the ratio of two products (t - c)(t + c) and
+# (t - d)(t + d) placed evenly about t, per the gap between them. It is
+# the sum of terms of one sign h_k / (k t^2k), with
+#   h_k = (outer^k - inner^k) / (outer - inner) = sum_l inner^l outer^(k-1-l),
+# so that neither a gap near 0 nor near the least double loses digits,
+# as a difference of two log runs would.
+even_run <- list(
+  term = function(t, i, runs, at) {
+    far <- t^2 - runs$outer[at]
+    log1p_ratio(runs$gap[at] / far) / far
+  },
+  # the j-th derivative of the four logs, from the binomial series of
+  # (t -+ c)^-j and (t -+ d)^-j, whose odd terms cancel in pairs
+  derivatives = function(t, i, orders, step, runs, at) {
+    h <- even_powers(runs$outer[at] / t^2, runs$gap[at] / t^2, even_terms %/% 2L)
+    lapply(orders, function(j) {
+      sum <- 0
+      for (r in seq_along(h)) sum <- sum + choose(j + 2 * r - 1, 2 * r) * h[[r]]
+      (-1)^j * factorial(j - 1) * (step / t)^j / t^2 * 2 * sum
+    })
+  },
+  # term by term, h_k t0^(1-2k) (1 - (1 + eps)^(1-2k)) / (k (2k - 1)),
+  # which keeps its digits as eps -> 0
+  integral = function(t0, t1, p, d, step, runs, at) {
+    h <- even_powers(runs$outer[at] / t0^2, runs$gap[at] / t0^2)
+    eps <- d * step / t0
+    flat <- eps == 0
+    eps[flat] <- 1
+    log_growth <- log1p(eps)
+    sum <- numeric(length(t0))
+    for (k in rev(seq_along(h))) {
+      shrink <- -expm1((1 - 2 * k) * log_growth) / eps
+      shrink[flat] <- 2 * k - 1
+      sum <- sum + h[[k]] * shrink / (k * (2 * k - 1))
+    }
+    d / t0^2 * sum
+  }
+)
+
+# h_k / t^(2k - 2), k = 1, ..., terms, from the outer and inner squares
+# over t^2. Where they are used, beyond the head of a run, those squares
+# are below 1 / 1024 of t^2, and ten terms reach the last bit; the
+# derivatives, whose weight in the run is at most 16^-j, need half as many.
+even_terms <- 10L
+
+even_powers <- function(outer, gap, terms = even_terms) {
+  inner <- outer - gap
+  h <- vector("list", terms)
+  h[[1L]] <- rep_len(1, length(outer))
+  inner_power <- 1
+  for (k in seq_len(terms - 1L)) {
+    inner_power <- inner_power * inner
+    h[[k + 1L]] <- outer * h[[k]] + inner_power
+  }
+  h
+}
 
 # log(t / (t + c)), c >= 0 being the complement of the weight t in its total,
 # given to run_sum() as `complement` (its value at the first customer) and
@@ -148,11 +231,12 @@ share_run <- list(
     complement <- runs$complement[at] + (i - runs$first[at]) * runs$complement_step[at]
     log_share(t, complement, t + complement)
   },
-  derivative = function(t, i, j, step, runs, at) {
+  derivatives = function(t, i, orders, step, runs, at) {
     complement <- runs$complement[at] + (i - runs$first[at]) * runs$complement_step[at]
     total_step <- step + runs$complement_step[at]
-    (-1)^(j - 1) * factorial(j - 1) *
-      ((step / t)^j - (total_step / (t + complement))^j)
+    lapply(orders, function(j) {
+      (-1)^(j - 1) * factorial(j - 1) * ((step / t)^j - (total_step / (t + complement))^j)
+    })
   },
   # the two log integrals, their d log t1 terms joined into one log share
   integral = function(t0, t1, p, d, step, runs, at) {
@@ -181,17 +265,19 @@ small_series <- function(eps, coefficient) {
 }
 
 by_size <- function(eps, series, direct) {
-  small <- eps < series_switch
+  small <- abs(eps) < series_switch
   out <- numeric(length(eps))
   out[small] <- series(eps[small])
   out[!small] <- direct(eps[!small])
   out
 }
 
-# log(1 + eps) / eps
+# log(1 + eps) / eps, 1 at eps = 0: log1p() keeps every digit, so the
+# ratio needs no series.
 log1p_ratio <- function(eps) {
-  by_size(eps, function(e) small_series(e, function(k) (-1)^k / (k + 1)),
-          function(e) log1p(e) / e)
+  out <- log1p(eps) / eps
+  if (anyNA(out)) out[eps == 0] <- 1
+  out
 }
 
 # (eps - log(1 + eps)) / eps^2
@@ -212,23 +298,32 @@ log1p_twist <- function(eps) {
           function(e) (e - 2 * log1p(e) + e / (1 + e)) / e^3)
 }
 
-# The mean of log(1 + u / (1 + x)) over x in [0, eps], u >= 0: from its
-# Taylor series in x,
-#   log(1 + u) + sum_k (-1)^(k-1) / (k (k+1)) ((1 + u)^-k - 1) eps^k,
+# The mean of log(1 + u / (1 + x)) / u over x in [0, eps], u >= 0: from
+# its Taylor series in x,
+#   (log(1 + u) + sum_k (-1)^(k-1) / (k (k+1)) ((1 + u)^-k - 1) eps^k) / u,
 # or as ((1 + eps + u) log(1 + eps + u) - (1 + eps) log(1 + eps)
-# - (1 + u) log(1 + u)) / eps, grouped into terms of one sign.
-log1p_shift_mean <- function(eps, u) {
+# - (1 + u) log(1 + u)) / (eps u), grouped into terms of one sign, each
+# divided by u before it can underflow.
+log1p_shift_rate <- function(eps, u) {
   small <- eps < series_switch
   out <- numeric(length(eps))
   e <- eps[small]
-  v <- log1p(u[small])
+  w <- u[small]
+  v <- log1p(w)
   series <- numeric(length(e))
   for (k in rev(seq_len(series_terms))) {
-    series <- (series + (-1)^(k - 1) / (k * (k + 1)) * expm1(-k * v)) * e
+    series <- (series + (-1)^k / (k + 1) * expm1_ratio(-k * v)) * e
   }
-  out[small] <- v + series
+  out[small] <- log1p_ratio(w) * (1 + series)
   e <- eps[!small]
   w <- u[!small]
-  out[!small] <- ((1 + e) * log1p(w / (1 + e)) - log1p(w)) / e + w * log1p(e / (1 + w)) / e
+  out[!small] <- (log1p_ratio(w / (1 + e)) - log1p_ratio(w)) / e + log1p(e / (1 + w)) / e
+  out
+}
+
+# expm1(x) / x, 1 at x = 0.
+expm1_ratio <- function(x) {
+  out <- expm1(x) / x
+  if (anyNA(out)) out[x == 0] <- 1
   out
 }

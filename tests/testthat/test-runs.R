@@ -9,14 +9,37 @@ run_kinds <- list(
   doubly_weighted = list(kind = power_run(2, 2), term = function(t, i, extra) i^2 / t^2),
   log = list(kind = log_run, term = function(t, i, extra) log(t)),
   shift = list(kind = shift_run, term = function(t, i, extra) log1p(extra$shift / t)),
+  shift_rate = list(kind = shift_rate_run, term = function(t, i, extra) {
+    log1p(extra$shift / t) / extra$shift
+  }),
+  even = list(kind = even_run, term = function(t, i, extra) {
+    outer <- extra$outer
+    inner <- outer - extra$gap
+    # far from the pairs, from the series sum_k h_k / (k t^2k)
+    series <- 0
+    for (k in 1:8) {
+      h <- 0
+      for (l in 0:(k - 1)) h <- h + (inner / t^2)^l * (outer / t^2)^(k - 1 - l)
+      series <- series + h / (k * t^2)
+    }
+    ifelse(max(inner, outer) < 1e-3 * t^2, series, log1p(extra$gap / (t^2 - outer)) / extra$gap)
+  }),
   share = list(kind = share_run, term = function(t, i, extra) {
     complement <- extra$complement + (i - 1) * extra$complement_step
     -log1p(complement / t)
   })
 )
 
-extra_for <- function(name, shift, complement) {
-  switch(name, shift = list(shift = shift),
+# two even pairs: a second difference about t (inner shift^2, outer 0), and
+# pairs t -+ (1/2 - shift) and t -+ 1/2, whose gap is shift (1 - shift)
+even_extra <- function(shift) {
+  if (shift < 0.25) list(outer = 0, gap = -shift^2) else list(outer = 0.25, gap = shift * (1 - shift))
+}
+
+# the even runs are taken only for pairs within the first weight and the step
+extra_for <- function(name, shift, complement, start = Inf, step = Inf) {
+  switch(name, shift = , shift_rate = list(shift = shift),
+         even = even_extra(max(min(shift, start / 2, step / 2), 1e-300)),
          share = list(complement = complement, complement_step = 0.25), list())
 }
 
@@ -29,7 +52,7 @@ test_that("a run is the sum of its terms, at the edges of its parameters", {
       start <- cases$start[r]
       step <- cases$step[r]
       count <- cases$count[r]
-      extra <- extra_for(name, cases$shift[r], cases$shift[r])
+      extra <- extra_for(name, cases$shift[r], cases$shift[r], start, step)
       i <- seq_len(count)
       direct <- sum(kind$term(start + (i - 1) * step, i, extra))
       run <- do.call(run_sum, c(list(kind$kind, start, step, count), extra))
@@ -51,7 +74,7 @@ test_that("a run of 1e12 customers is the sum of its two halves", {
       step <- 10^runif(1, -12, 1)
       count <- floor(10^runif(1, 3, 12))
       split <- floor(count * runif(1))
-      extra <- extra_for(name, 10^runif(1, -9, 6), runif(1))
+      extra <- extra_for(name, 10^runif(1, -9, 6), runif(1), start, step)
       later <- extra
       if (name == "share") later$complement <- extra$complement + split * 0.25
       whole <- do.call(run_sum, c(list(kind, start, step, count), extra))
@@ -62,5 +85,22 @@ test_that("a run of 1e12 customers is the sum of its two halves", {
                  label = sprintf("%s, start %g, step %g, count %g at %g", name, start, step,
                                  count, split))
     }
+  }
+})
+
+test_that("the rates keep their digits where the shift underflows against the weights", {
+  start <- c(1, 1e6)
+  for (count in c(10, 1e12)) {
+    inverse <- run_sum(power_run(1), start, 1, count)
+    inverse_square <- run_sum(power_run(2), start, 1, count)
+    expect_equal(run_sum(shift_rate_run, start, 1, count, shift = 1e-310), inverse,
+                 tolerance = 1e-14)
+    expect_equal(run_sum(even_run, start, 1, count, outer = 0, gap = -1e-300), inverse_square,
+                 tolerance = 1e-14)
+    # 1 / (t^2 - 1/4) = 1 / (t - 1/2) - 1 / (t + 1/2)
+    expect_equal(run_sum(even_run, start, 1, count, outer = 0.25, gap = 1e-310),
+                 count / ((start - 0.5) * (start + count - 0.5)), tolerance = 1e-14)
+    expect_equal(run_sum(shift_run, start, 1, count, shift = 1e-310) / 1e-310, inverse,
+                 tolerance = 1e-6)
   }
 })
