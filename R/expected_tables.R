@@ -26,8 +26,10 @@ mean_tables <- function(n, alpha, theta) {
 #               L = sum_{i=seated}^{seated+steps-1} log1p(alpha / (theta + i)),
 # sums over a run of customers whose terms are all >= 0, so nothing
 # cancels, down to theta = -alpha and up to theta = Inf (every customer
-# opens a table). Rounding can only take the mean past its bounds by an
-# ulp, which the bounds take back.
+# opens a table). L / alpha is summed as one run, so that a discount as
+# small as the least double neither overflows theta / alpha nor underflows
+# alpha / (theta + i). Rounding can only take the mean past its bounds by
+# an ulp, which the bounds take back.
 mean_openings <- function(steps, seated, tables, alpha, theta) {
   with(recycle_all(list(steps = steps, seated = seated, tables = tables, alpha = alpha,
                         theta = theta)), {
@@ -37,9 +39,9 @@ mean_openings <- function(steps, seated, tables, alpha, theta) {
     totals <- total_weight(seated, theta)
     value[flat] <- theta[flat] * run_sum(power_run(1), totals[flat], 1, steps[flat])
     shifted <- some & alpha != 0
-    sums <- run_sum(shift_run, totals[shifted], 1, steps[shifted], shift = alpha[shifted])
-    value[shifted] <- opening_weight(tables[shifted], alpha[shifted], theta[shifted]) /
-      alpha[shifted] * expm1(sums)
+    rates <- run_sum(shift_rate_run, totals[shifted], 1, steps[shifted], shift = alpha[shifted])
+    value[shifted] <- opening_weight(tables[shifted], alpha[shifted], theta[shifted]) *
+      rates * expm1_ratio(alpha[shifted] * rates)
     value <- pmin(pmax(value, 0), steps)
     value[is.infinite(theta)] <- steps[is.infinite(theta)]
     value

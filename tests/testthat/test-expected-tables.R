@@ -36,7 +36,13 @@ test_that("its edges and its far end are exact", {
   expect_equal(expected_tables(1e12, 0.5, 1), 1e6 * gamma(2) / (0.5 * gamma(1.5)) - 2,
                tolerance = 1e-12)
   expect_equal(expected_tables(2^40, 0.25, 3), 2^10 * gamma(4) / (0.25 * gamma(3.25)) - 12,
-               tolerance = 1e-12)
+               tolerance = 1e-12)  # a discount too small to matter, down to the least double, whatever theta
+  for (alpha in c(1e-300, 5e-324)) {
+    for (theta in c(1, 1e10)) {
+      expect_equal(expected_tables(100, alpha, theta), expected_tables(100, 0, theta),
+                   tolerance = 1e-14, info = sprintf("alpha = %g, theta = %g", alpha, theta))
+    }
+  }
 })
 
 test_that("n, alpha and theta recycle against each other and n keeps its names", {
