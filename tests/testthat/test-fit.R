@@ -18,8 +18,9 @@ test_that("the estimate is the optimiser's, with standard errors from the curvat
     data <- observed_partition(x, NULL, NULL)
     expect_lt(abs(theta_score(data, coef(fit)[[1]], coef(fit)[[2]])), 1e-9 * data$tables / coef(fit)[[2]])
     expect_lt(abs(alpha_score(data, coef(fit)[[1]], coef(fit)[[2]])), 1e-7 * data$tables)
-    # the inverse of a numerical Hessian of dgcrp's log-likelihood
-    h <- c(1e-4, 1e-4 * coef(fit)[[2]])
+    # the inverse of a numerical Hessian of dgcrp's log-likelihood; with a
+    # log-likelihood near -1e4, a smaller step leaves rounding noise of 1e-4
+    h <- c(1e-3, 1e-3 * coef(fit)[[2]])
     f <- function(a, t) dgcrp(x, a, t, log = TRUE)
     a <- coef(fit)[[1]]
     t <- coef(fit)[[2]]
