@@ -17,13 +17,16 @@
 #   eps = (q - p) step / t_p
 # that keep their digits as eps goes to 0, so a run keeps the relative
 # accuracy of its terms: a step of 1e-300 or a start of 1e12 cancels nothing.
+# Runs that start past run_head steps need no head.
 run_head <- 16
 
 # Every argument recycles; `...` are the kind's own parameters, one per run.
 run_sum <- function(kind, start, step, count, first = 1, ...) {
   runs <- recycle_all(list(start = start, step = step, count = count, first = first, ...))
   size <- length(runs$count)
-  head <- pmin(runs$count, run_head)
+  needed <- ceiling(run_head - runs$start / runs$step)
+  needed[is.na(needed)] <- run_head
+  head <- pmin(runs$count, pmax(needed, 0))
   width <- max(c(head, 0))
   if (width == 0) return(numeric(size))
   # the head terms a place at a time, each over the runs that reach it
@@ -34,8 +37,8 @@ run_sum <- function(kind, start, step, count, first = 1, ...) {
     out[at] <- out[at] + kind$term(runs$start[at] + offset * runs$step[at],
                                    runs$first[at] + offset, runs, at)
   }
-  long <- which(runs$count > run_head)
-  if (length(long) > 0L) out[long] <- out[long] + run_tail(kind, runs, long)
+  long <- which(runs$count > head)
+  if (length(long) > 0L) out[long] <- out[long] + run_tail(kind, runs, long, head[long])
   out
 }
 
@@ -43,11 +46,11 @@ run_sum <- function(kind, start, step, count, first = 1, ...) {
 euler_maclaurin <- c(1 / 6, -1 / 30, 1 / 42, -1 / 30, 5 / 66, -691 / 2730) /
   factorial(2 * (1:6))
 
-run_tail <- function(kind, runs, at) {
+run_tail <- function(kind, runs, at, head) {
   step <- runs$step[at]
-  p <- runs$first[at] + run_head
+  p <- runs$first[at] + head
   q <- runs$first[at] + runs$count[at] - 1
-  t0 <- runs$start[at] + run_head * step
+  t0 <- runs$start[at] + head * step
   t1 <- runs$start[at] + (runs$count[at] - 1) * step
   value <- kind$integral(t0, t1, p, q - p, step, runs, at) +
     (kind$term(t0, p, runs, at) + kind$term(t1, q, runs, at)) / 2
