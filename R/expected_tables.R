@@ -1,8 +1,5 @@
 expected_tables <- function(n, alpha = 0, theta = 1) {
-  counts <- check_count_vector(n)
-  discounts <- check_number_vector(alpha, "alpha")
-  concentrations <- check_number_vector(theta, "theta")
-  args <- recycle_parameters(list(n = counts, alpha = discounts, theta = concentrations))
+  args <- recycled_tables_law(n, alpha, theta)
   shaped_like(mean_tables(args$n, args$alpha, args$theta), n, alpha, theta)
 }
 

@@ -1,24 +1,123 @@
-# The spread of the number of tables a chain opens.
+# The spread of the number of tables: of K_n, and of the new tables among m
+# further customers given n seated at k tables.
+
+var_tables <- function(n, alpha = 0, theta = 1) {
+  args <- recycled_tables_law(n, alpha, theta)
+  value <- with(args, openings_variance(pmax(n - 1, 0), 1, 1, alpha, theta))
+  shaped_like(value, n, alpha, theta)
+}
+
+var_new_tables <- function(m, n, k, alpha = 0, theta = 1) {
+  args <- recycled_new_law(m, n, k, alpha, theta)
+  value <- with(args, {
+    # with nobody seated the first of the m opens a table for certain
+    empty <- n == 0
+    openings_variance(ifelse(empty, pmax(m - 1, 0), m), ifelse(empty, 1, n),
+                      ifelse(empty, 1, k), alpha, theta)
+  })
+  shaped_like(value, m, n, k, alpha, theta)
+}
+
+# The variance of the number of tables a chain opens: `steps` customers after
+# `seated` customers at `tables` tables (seated >= 1), elementwise.
 #
 # Without a discount the openings are independent, with chances
 # p_i = theta / (theta + i), and their variance is the run
 # sum_i p_i (1 - p_i) = theta sum_i i / (theta + i)^2.
-# With one, X = K + theta / alpha grows by one with probability
-# alpha X / (theta + i), so that
-#   E[X'] = X (1 + alpha / (theta + i)),  E[X' (X' + 1)] = X (X + 1) (1 + 2 alpha / (theta + i)),
-# and with P1, P2 the products of those factors over the customers,
-#   Var K = X (X (P2 - P1^2) + P2 - P1)
-#         = X P1 (expm1(L21) + X P1 expm1(L21 - L1)),
-# L1 = log P1 and L21 = log(P2 / P1) being shift runs.
+# With one, W = theta + K alpha, the opening weight, grows by alpha with
+# probability W / T, T = theta + i, so that
+#   E[W'] = W (1 + alpha / T),  E[W' (W' + alpha)] = W (W + alpha) (1 + 2 alpha / T),
+# and with P1, P2 the products of those factors over the customers and
+# W0 the weight at the start,
+#   Var K = (E[W^2] - E[W]^2) / alpha^2
+#         = W0 P1 (P2 / P1 - 1) / alpha - (W0 P1)^2 (1 - P2 / P1^2) / alpha^2,
+# two terms of one sign each: log(P2 / P1) and log(P2 / P1^2) are runs
+# whose terms are log1p(alpha / (T + alpha)) and log1p(-(alpha / (T + alpha))^2),
+# summed per alpha and per alpha^2. They cancel where nearly every customer
+# opens a table, by a factor of about theta / (seated + steps) once theta
+# is large; there the variance is summed from its expansion in 1 / theta
+# instead.
 openings_variance <- function(steps, seated, tables, alpha, theta) {
-  if (steps == 0 || is.infinite(theta) || opening_weight(tables, alpha, theta) == 0) return(0)
-  totals <- total_weight(seated, theta)
-  if (alpha == 0) {
-    return(theta * run_sum(power_run(2, 1), totals, 1, steps, first = seated))
+  with(recycle_all(list(steps = steps, seated = seated, tables = tables, alpha = alpha,
+                        theta = theta)), {
+    value <- numeric(length(steps))
+    totals <- total_weight(seated, theta)
+    opening <- opening_weight(tables, alpha, theta)
+    some <- steps > 0 & is.finite(theta) & opening > 0
+    flat <- some & alpha == 0
+    value[flat] <- theta[flat] *
+      run_sum(power_run(2, 1), totals[flat], 1, steps[flat], first = seated[flat])
+    expanded <- some & alpha > 0 & theta > variance_series_from * (seated + steps)
+    value[expanded] <- expanded_variance(steps[expanded], seated[expanded],
+                                         staying_weight(seated, tables, alpha)[expanded],
+                                         alpha[expanded], theta[expanded])
+    shifted <- some & alpha > 0 & alpha < 0.5 & !expanded
+    value[shifted] <- reinforced_variance(steps[shifted], totals[shifted], opening[shifted],
+                                          alpha[shifted])
+    settled <- some & alpha >= 0.5 & !expanded
+    value[settled] <- settled_variance(steps[settled], totals[settled], opening[settled],
+                                       staying_weight(seated, tables, alpha)[settled],
+                                       alpha[settled])
+    pmax(value, 0)
+  })
+}
+
+reinforced_variance <- function(steps, totals, opening, alpha) {
+  growth <- run_sum(shift_rate_run, totals, 1, steps, shift = alpha)
+  spread <- run_sum(shift_rate_run, totals + alpha, 1, steps, shift = alpha)
+  shortfall <- run_sum(even_run, totals + alpha, 1, steps, outer = 0, gap = -alpha^2)
+  mean_weight <- opening * exp(alpha * growth)
+  mean_weight * (spread * expm1_ratio(alpha * spread) -
+                   mean_weight * shortfall * expm1_ratio(-alpha^2 * shortfall))
+}
+
+# With a discount near 1 nearly every customer opens a table, and the two
+# terms above cancel by a factor of about 1 / (1 - alpha). Written through
+# the staying weight S = T - W instead, which follows
+# E[S'] = E[S] (1 + alpha / T) + (1 - alpha), the variance is
+#   Var K = W0 P1 / alpha^2 [S0 P1 (1 - P2 / P1^2) + (1 - alpha) H],
+# H = sum_a P1(a) (1 - P2(a) / P1(a)^2) over the products P(a) from
+# customer a on: two terms >= 0. The sums over a of P1(a) and of
+# P2(a) / P1(a) are exact, which leaves
+#   (1 - alpha) H = T_0 P1 expm1(D) - alpha (-expm1(L)),
+# with T_0 the total weight at the start, D the run of
+# log1p(alpha (1 - alpha) / ((T + alpha) (T + alpha + 1))) and L that of
+# log((T + 2 alpha) / (T + alpha + 1)) = -log1p((1 - alpha) / (T + 2 alpha)).
+# The two terms cancel only by a factor of 1 / alpha, or where
+# theta is large against the customers, which the expansion serves.
+settled_variance <- function(steps, totals, opening, staying, alpha) {
+  b <- 1 - alpha
+  growth <- run_sum(shift_rate_run, totals, 1, steps, shift = alpha)
+  shortfall <- run_sum(even_run, totals + alpha, 1, steps, outer = 0, gap = -alpha^2)
+  kept_later <- -b * run_sum(shift_rate_run, totals + 2 * alpha, 1, steps, shift = b)
+  drift <- alpha * b * run_sum(even_run, totals + alpha + 0.5, 1, steps, outer = 0.25,
+                               gap = alpha * b)
+  product <- exp(alpha * growth)
+  # T_N e^L = T_0 P1, as prod (T + 1) / T = T_N / T_0
+  spread <- (totals * product * expm1(drift) + alpha * expm1(kept_later)) / alpha^2
+  opening * product * (staying * product * shortfall * expm1_ratio(-alpha^2 * shortfall) +
+                         spread)
+}
+
+# Where the expansion takes over, its fifth term is below 1e-12 of the
+# first, and the two terms above lose fewer than four digits to each other.
+variance_series_from <- 1000
+
+# The expansion in 1 / theta, of which the first term is
+# steps ((1 - alpha) (steps - 1) + 2 staying) / 2, every customer staying
+# with a chance of about the staying weight over theta.
+expanded_variance <- function(steps, seated, staying, alpha, theta) {
+  b <- 1 - alpha
+  value <- steps * (b * (steps - 1) + 2 * staying) / 2 / theta
+  terms <- variance_series
+  for (order in 2:4) {
+    rows <- terms[terms[, "order"] == order, , drop = FALSE]
+    sum <- 0
+    for (r in seq_len(nrow(rows))) {
+      sum <- sum + rows[r, "numerator"] / rows[r, "denominator"] * steps^rows[r, "m"] *
+        seated^rows[r, "n"] * staying^rows[r, "s"] * b^rows[r, "b"]
+    }
+    value <- value + sum / theta^order
   }
-  x <- opening_weight(tables, alpha, theta) / alpha
-  l1 <- run_sum(shift_run, totals, 1, steps, shift = alpha)
-  l21 <- run_sum(shift_run, totals + alpha, 1, steps, shift = alpha)
-  growth <- exp(l1)
-  max(x * growth * (expm1(l21) + x * growth * expm1(l21 - l1)), 0)
+  value
 }

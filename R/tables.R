@@ -42,3 +42,9 @@ count_law_family <- function(n, alpha, theta, call = sys.call(-1L)) {
        instead = "expected_tables() gives its mean at any n, and rtables() draws it.",
        check = function(args, call) NULL)
 }
+
+# The parameters of a law of K_n, checked and recycled, for the functions
+# that give its moments.
+recycled_tables_law <- function(n, alpha, theta, call = sys.call(-1L)) {
+  recycle_parameters(count_law_family(n, alpha, theta, call)$parameters, call)
+}
