@@ -17,18 +17,19 @@
 #   eps = (q - p) step / t_p
 # that keep their digits as eps goes to 0, so a run keeps the relative
 # accuracy of its terms: a step of 1e-300 or a start of 1e12 cancels nothing.
-# Runs that start past run_head steps need no head.
+# Runs whose weights start past run_head steps need no head; a kind with a
+# second weight tells, as `reach`, how many steps the smaller is past 0.
 run_head <- 16
 
 # Every argument recycles; `...` are the kind's own parameters, one per run.
 run_sum <- function(kind, start, step, count, first = 1, ...) {
   runs <- recycle_all(list(start = start, step = step, count = count, first = first, ...))
   size <- length(runs$count)
-  needed <- ceiling(run_head - runs$start / runs$step)
-  needed[is.na(needed)] <- run_head
+  reach <- if (is.null(kind$reach)) runs$start / runs$step else kind$reach(runs)
+  needed <- ceiling(run_head - reach)
+  needed[is.na(needed) | runs$step == 0] <- run_head
   head <- pmin(runs$count, pmax(needed, 0))
   width <- max(c(head, 0))
-  if (width == 0) return(numeric(size))
   # the head terms a place at a time, each over the runs that reach it
   out <- numeric(size)
   at <- seq_len(size)
@@ -166,6 +167,25 @@ shift_run <- list(
   }
 )
 
+# log((from)_count / (to)_count) = sum_{i < count} log((from + i) / (to + i)),
+# from, to >= 0, with the shift to - from given as the caller knows it
+# best (as theta where to = 1 + theta and from = 1): a rate run from the
+# smaller of the two, so a ratio of rising factorials near 1 keeps its digits.
+log_rising_ratio <- function(from, to, shift, count) {
+  args <- recycle_all(list(from = from, to = to, shift = shift, count = count))
+  with(args, {
+    value <- numeric(length(count))
+    up <- shift > 0 & count > 0
+    value[up] <- -shift[up] * run_sum(shift_rate_run, from[up], 1, count[up], shift = shift[up])
+    down <- shift < 0 & count > 0
+    value[down] <- -shift[down] * run_sum(shift_rate_run, to[down], 1, count[down],
+                                          shift = -shift[down])
+    value[count > 0 & from == 0 & to > 0] <- -Inf
+    value[count > 0 & to == 0 & from > 0] <- Inf
+    value
+  })
+}
+
 # log((t^2 - inner) / (t^2 - outer)) / gap, gap = outer - inner, given to
 # run_sum() as `outer` and `gap` (inner = outer - gap >= 0, and both below
 # step^2 / 4): the log of the ratio of two products (t - c)(t + c) and
@@ -230,6 +250,10 @@ even_powers <- function(outer, gap, terms = even_terms) {
 # `complement_step`: the log of a seating probability, as log_share() takes
 # it, which is <= 0 term by term.
 share_run <- list(
+  reach = function(runs) {
+    pmin(runs$start / runs$step,
+         (runs$start + runs$complement) / (runs$step + runs$complement_step))
+  },
   term = function(t, i, runs, at) {
     complement <- runs$complement[at] + (i - runs$first[at]) * runs$complement_step[at]
     log_share(t, complement, t + complement)
