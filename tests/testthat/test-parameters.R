@@ -1,0 +1,49 @@
+test_that("the parameters meet a mean and a standard deviation", {
+  expect_equal(parameters_for_tables(500, mean = 20, sd = 10),
+               c(alpha = 0.347357, theta = 0.611594), tolerance = 2e-6)
+  cases <- data.frame(n = c(500, 50, 1e6, 1e12, 1e12),
+                      mean = c(20, 40, 300, 1e5, 30),
+                      sd = c(4.5, 3, 200, 3e4, 6))
+  for (r in seq_len(nrow(cases))) {
+    with(cases[r, ], {
+      info <- sprintf("n = %g, mean = %g, sd = %g", n, mean, sd)
+      fit <- parameters_for_tables(n, mean = mean, sd = sd)
+      expect_equal(expected_tables(n, fit[["alpha"]], fit[["theta"]]), mean, tolerance = 1e-10,
+                   info = info)
+      expect_equal(sqrt(var_tables(n, fit[["alpha"]], fit[["theta"]])), sd, tolerance = 1e-10,
+                   info = info)
+    })
+  }
+  # the least spread is that without a discount
+  least <- sqrt(var_tables(500, 0, theta_for_tables(500, 20)))
+  expect_equal(parameters_for_tables(500, mean = 20, sd = least)[["alpha"]], 0)
+  expect_error(parameters_for_tables(500, mean = 20, sd = 3), "between 3.93")
+  expect_error(parameters_for_tables(500, mean = 20, sd = 300), "out of reach")
+})
+
+test_that("the parameters meet two points of the distribution function", {
+  for (targets in list(list(n = 500, q = c(10, 30), p = c(0.1, 0.9)),
+                       list(n = 200, q = c(5, 6), p = c(0.4, 0.5)))) {
+    fit <- with(targets, parameters_for_tables(n, q = q, p = p))
+    expect_equal(ptables(targets$q, targets$n, fit[["alpha"]], fit[["theta"]]), targets$p,
+                 tolerance = 1e-9)
+  }
+  expect_error(parameters_for_tables(500, q = c(10, 30), p = c(0.1, 0.99999)), "out of reach")
+})
+
+test_that("targets that do not make a pair are refused", {
+  bad <- list(quote(parameters_for_tables(500)),
+              quote(parameters_for_tables(500, mean = 20)),
+              quote(parameters_for_tables(500, mean = 20, sd = 5, q = c(1, 2), p = c(0.1, 0.2))),
+              quote(parameters_for_tables(500, mean = 1, sd = 5)),
+              quote(parameters_for_tables(500, mean = 500, sd = 5)),
+              quote(parameters_for_tables(500, mean = NA, sd = 5)),
+              quote(parameters_for_tables(500, mean = c(2, 3), sd = 5)),
+              quote(parameters_for_tables(-5, mean = 2, sd = 5)),
+              quote(parameters_for_tables(500, q = c(30, 10), p = c(0.1, 0.9))),
+              quote(parameters_for_tables(500, q = c(10, 30), p = c(0.9, 0.1))),
+              quote(parameters_for_tables(500, q = c(10, 30), p = c(0, 0.9))),
+              quote(parameters_for_tables(500, q = c(10, 500), p = c(0.1, 0.9))),
+              quote(parameters_for_tables(500, q = 10, p = 0.1)))
+  for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
+})
