@@ -8,32 +8,17 @@ rcontinue <- function(m, x, alpha = 0, theta = 1) {
   alpha <- check_single_number(alpha, "alpha")
   theta <- check_single_number(theta, "theta")
   check_discount(alpha, theta)
-  n <- sum(sizes)
   k <- length(sizes)
   if (k == 0) return(rgcrp(m, alpha, theta))
-  # How many of the m open or join new tables: each comes to the new ones
-  # with the chance W ~ Beta(theta + k alpha, n - k alpha) that the old and
-  # new tables split the mass in (a Polya urn of two colours).
-  opening <- opening_weight(k, alpha, theta)
-  newcomers <- if (is.infinite(theta)) {
-    m
-  } else if (opening == 0) {
-    0L
-  } else {
-    rbinom(1L, m, rbeta(1L, opening, staying_weight(n, k, alpha)))
-  }
-  # The others share the old tables as a Dirichlet-multinomial with weights
-  # n_j - alpha; the Gamma variables are drawn on the log scale, as
-  # Gamma(w + 1) U^(1/w), so that a weight near 0 cannot make them all 0.
-  weight <- sizes - alpha
-  log_gamma <- log(rgamma(k, weight + 1)) + log(runif(k)) / weight
-  joining <- as.vector(rmultinom(1L, m - newcomers, exp(log_gamma - max(log_gamma))))
+  step <- continuation_counts(sizes, m, alpha, theta)
+  newcomers <- step$newcomers
+  joining <- step$joining
   # The newcomers seat among themselves as a fresh restaurant whose
   # concentration is the opening weight theta + k alpha, and all arrive in
   # a random order.
   table <- integer(m)
   new_at <- sort(sample.int(m, newcomers))
-  table[new_at] <- k + rgcrp(newcomers, alpha, opening)
+  table[new_at] <- k + rgcrp(newcomers, alpha, opening_weight(k, alpha, theta))
   old_at <- setdiff(seq_len(m), new_at)
   joined <- rep.int(seq_len(k), joining)
   table[old_at] <- joined[sample.int(length(joined))]
@@ -78,4 +63,38 @@ numbers_after <- function(old, opened, limit) {
 unused_numbers <- function(taken, count) {
   candidates <- seq_len(length(taken) + count)
   candidates[!candidates %in% taken][seq_len(count)]
+}
+
+# How m further customers split between the k tables of `sizes` and new
+# ones: `newcomers` come to the new tables, each with the chance
+# W ~ Beta(theta + k alpha, n - k alpha) that the old and new tables split
+# the mass in (a Polya urn of two colours), and `joining` the old tables, a
+# Dirichlet-multinomial with weights n_j - alpha. The Gamma variables are
+# drawn on the log scale, as Gamma(w + 1) U^(1/w), so that a weight near 0
+# cannot make them all 0. m may reach 2^53.
+continuation_counts <- function(sizes, m, alpha, theta) {
+  k <- length(sizes)
+  opening <- opening_weight(k, alpha, theta)
+  newcomers <- if (is.infinite(theta)) {
+    m
+  } else if (opening == 0) {
+    0
+  } else {
+    rbinom(1L, m, rbeta(1L, opening, staying_weight(sum(sizes), k, alpha)))
+  }
+  weight <- sizes - alpha
+  log_gamma <- log(rgamma(k, weight + 1)) + log(runif(k)) / weight
+  list(newcomers = newcomers,
+       joining = multinomial_counts(m - newcomers, exp(log_gamma - max(log_gamma))))
+}
+
+# A multinomial draw whose total may pass what rmultinom() takes: split
+# into two binomials down the halves of the cells until it fits.
+multinomial_counts <- function(total, weights) {
+  if (total <= .Machine$integer.max) return(as.vector(rmultinom(1L, total, weights)))
+  if (length(weights) == 1L) return(total)
+  left <- seq_len(length(weights) %/% 2L)
+  share <- sum(weights[left]) / sum(weights)
+  on_left <- rbinom(1L, total, share)
+  c(multinomial_counts(on_left, weights[left]), multinomial_counts(total - on_left, weights[-left]))
 }
