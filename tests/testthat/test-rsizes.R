@@ -1,0 +1,71 @@
+# Sizes grown from one customer, so that every draw goes through the
+# continuations rather than the labels.
+grown_from_one <- function(n, alpha, theta) grown_sizes(n, alpha, theta, by_labels = 1)
+
+test_that("the sizes in order of opening have the law of the partitions", {
+  set.seed(11)
+  n <- 6
+  partitions <- all_partitions(n)
+  key <- vapply(partitions, function(x) paste(tabulate(x), collapse = " "), "")
+  for (params in list(c(0.4, 1.5), c(0, 0.7))) {
+    exact <- tapply(dgcrp(partitions, params[1], params[2]), key, sum)
+    drawn <- replicate(10000, paste(grown_from_one(n, params[1], params[2]), collapse = " "))
+    observed <- table(factor(drawn, levels = names(exact)))
+    expect_setequal(unique(drawn), names(exact)[exact > 0])
+    test <- suppressWarnings(chisq.test(as.vector(observed), p = as.vector(exact)))
+    expect_gt(test$p.value, 1e-3, label = sprintf("alpha = %g, theta = %g", params[1], params[2]))
+  }
+})
+
+test_that("the first table's size has its beta-binomial law", {
+  set.seed(12)
+  n <- 200
+  alpha <- 0.5
+  theta <- 2
+  first <- replicate(2000, grown_from_one(n, alpha, theta)[1])
+  # P(first table holds l) = l E[M_l] / n
+  exact <- (1:n) * expected_frequencies(1:n, n, alpha, theta) / n
+  breaks <- c(0, 1, 2, 4, 8, 16, 32, 64, 128, n)
+  p <- diff(c(0, cumsum(exact)[breaks[-1]]))
+  observed <- table(cut(first, breaks))
+  expect_gt(chisq.test(as.vector(observed), p = p / sum(p))$p.value, 1e-3)
+})
+
+test_that("at a billion customers the tables and singletons have their means", {
+  set.seed(13)
+  n <- 1e9
+  draws <- replicate(60, {
+    sizes <- rsizes(n, 0.3, 5)
+    expect_identical(sum(sizes), n)
+    c(length(sizes), sum(sizes == 1))
+  })
+  z_tables <- (mean(draws[1, ]) - expected_tables(n, 0.3, 5)) / sqrt(var_tables(n, 0.3, 5) / 60)
+  z_singletons <- (mean(draws[2, ]) - expected_frequencies(1, n, 0.3, 5)) /
+    sqrt(var_frequencies(1, n, 0.3, 5) / 60)
+  expect_lt(abs(z_tables), 4)
+  expect_lt(abs(z_singletons), 4)
+})
+
+test_that("the sizes add up to n exactly up to 2^53 and follow the seed", {
+  for (n in c(1e12 + 1, 2^53 - 1)) {
+    set.seed(14)
+    sizes <- rsizes(n, 0.1, 1)
+    expect_identical(sum(sizes), n)
+    expect_true(all(sizes >= 1 & sizes == trunc(sizes)))
+    set.seed(14)
+    expect_identical(rsizes(n, 0.1, 1), sizes)
+  }
+})
+
+test_that("the edges of the process and odd arguments", {
+  expect_identical(rsizes(0), numeric(0))
+  expect_identical(rsizes(1, 0.5, 1), 1)
+  expect_identical(rsizes(1e12, 0.5, -0.5), 1e12)
+  expect_identical(rsizes(100, 0.5, Inf), rep(1, 100))
+  expect_identical(grown_from_one(100, 0.5, Inf), rep(1, 100))
+  bad <- list(quote(rsizes(-1)), quote(rsizes(2.5)), quote(rsizes(NA)), quote(rsizes(2^53)),
+              quote(rsizes(c(1, 2))), quote(rsizes(10, 1)), quote(rsizes(10, 0.5, -0.6)),
+              quote(rsizes(10, NaN)), quote(rsizes(1e12, 0, Inf)))
+  for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
+  expect_error(rsizes(1e12, 0, Inf), "alone")
+})
