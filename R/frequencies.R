@@ -131,8 +131,23 @@ log_frequency_variance <- function(l, n, alpha, theta) {
   moment_ratio <- rep_len(-Inf, length(l))
   moment_ratio[pairs] <- log_pair_ratio(l[pairs], n[pairs], alpha[pairs], theta[pairs])
   value <- log_mean + log1p(pmax(mean * expm1(moment_ratio), -1))
+  lone <- l == 1 & n >= 2 & is.finite(theta) & theta > n^2
+  value[lone] <- log_singletons_variance(n[lone], alpha[lone], theta[lone])
   value[is.infinite(theta)] <- -Inf
   value
+}
+
+# Where theta is far above n, nearly every customer sits alone, and the
+# variance of M_1 is a small difference: E + E^2 expm1(D) loses about
+# log10(theta / n) digits. With r1 = (theta + alpha)_(n-1) / (theta + 1)_(n-1)
+# and r2 = (theta + 2 alpha)_(n-2) / (theta + alpha + 1)_(n-2), both near 1,
+#   Var M_1 = n r1 (n (1 - r1) - (n - 1) (1 - r2)),
+# which loses only about log10(n) digits, so it serves once theta > n^2.
+log_singletons_variance <- function(n, alpha, theta) {
+  opening <- opening_weight(1, alpha, theta)
+  alone <- log_rising_ratio(opening, total_weight(1, theta), 1 - alpha, n - 1)
+  pair_alone <- log_rising_ratio(opening + alpha, opening + 1, 1 - alpha, n - 2)
+  log(n) + alone + log(n * -expm1(alone) - (n - 1) * -expm1(pair_alone))
 }
 
 # D, with N = n - 2l the customers outside the two tables, as the log of

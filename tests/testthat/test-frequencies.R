@@ -32,11 +32,11 @@ test_that("the spectrum keeps its digits at sizes no enumeration reaches", {
   variance <- with(cases, var_frequencies(l, n, alpha, theta))
   info <- with(cases, sprintf("l = %g, n = %g, alpha = %g, theta = %g", l, n, alpha, theta))
   expect_relative(mean, cases$mean, 1e-12, info = "means")
-  # where nearly every table holds one customer, the variance of M_1 is a
-  # small difference (see ?var_frequencies), and is held to what is left
+  # where nearly every customer sits alone, the variance of M_1 is a small
+  # difference that loses up to log10(min(theta / n, n)) digits
   small <- cases$l == 1 & cases$theta > 1e4 * cases$n
   expect_relative(variance[!small], cases$variance[!small], 1e-10, info = "variances")
-  expect_relative(variance[small], cases$variance[small], 1e-3, info = "variances of M_1")
+  expect_relative(variance[small], cases$variance[small], 1e-8, info = "variances of M_1")
 })
 
 test_that("the spectrum adds up to the tables and to the customers", {
