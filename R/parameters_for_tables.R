@@ -7,8 +7,13 @@ parameters_for_tables <- function(n, mean = NULL, sd = NULL, q = NULL, p = NULL)
     refuse("give either `mean` and `sd`, or two quantiles `q` and their probabilities `p`",
            sys.call())
   }
-  if (by_moments) moments_targets(n, mean, sd, sys.call()) else
-    quantile_targets(n, q, p, sys.call())
+  call <- sys.call()
+  if (by_moments) return(moments_targets(n, mean, sd, call))
+  # the law itself may be out of reach at this n; say so as this call
+  tryCatch(quantile_targets(n, q, p, call), error = function(e) {
+    if (identical(conditionCall(e), call)) stop(e)
+    refuse(paste("quantile targets need the law of K_n:", conditionMessage(e)), call)
+  })
 }
 
 # At a fixed mean the spread grows with alpha, so one root in alpha meets

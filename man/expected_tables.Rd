@@ -42,7 +42,7 @@ expected_tables(n, alpha = 0, theta = 1)
 
   The work is the same small amount for each element, whatever \code{n},
   so the cost grows with the number of values only: a grid of
-  \code{1e5} values of \code{alpha} at \code{n = 1e12} takes 0.4 seconds
+  \code{1e5} values of \code{alpha} at \code{n = 1e12} takes 0.2 seconds
   on one core of a 2025 AMD EPYC server.
 }
 \value{

@@ -11,3 +11,6 @@
 \newcommand{\refMao}{Mao, C. X. (2004). Predicting the conditional probability of discovering a new class. \emph{Journal of the American Statistical Association}, \bold{99}(468), 1108--1118.}
 \newcommand{\refLijoiMenaPrunster}{Lijoi, A., Mena, R. H. and Prünster, I. (2007). Bayesian nonparametric estimation of the probability of discovering new species. \emph{Biometrika}, \bold{94}(4), 769--786.}
 \newcommand{\refFavaroEtAl}{Favaro, S., Lijoi, A., Mena, R. H. and Prünster, I. (2009). Bayesian non-parametric inference for species variety with a two-parameter Poisson-Dirichlet process prior. \emph{Journal of the Royal Statistical Society, Series B}, \bold{71}(5), 993--1008.}
+\newcommand{\refYamatoSibuya}{Yamato, H. and Sibuya, M. (2000). Moments of some statistics of Pitman sampling formula. \emph{Bulletin of Informatics and Cybernetics}, \bold{32}(1), 1--10.}
+\newcommand{\refFavaroConditional}{Favaro, S., Lijoi, A. and Prünster, I. (2013). Conditional formulae for Gibbs-type exchangeable random partitions. \emph{The Annals of Applied Probability}, \bold{23}(5), 1721--1754. \doi{10.1214/12-AAP843}}
+\newcommand{\refFavaroDiscovery}{Favaro, S., Lijoi, A. and Prünster, I. (2012). A new estimator of the discovery probability. \emph{Biometrics}, \bold{68}(4), 1188--1196. \doi{10.1111/j.1541-0420.2012.01793.x}}

@@ -29,6 +29,11 @@ test_that("the parameters meet two points of the distribution function", {
                  tolerance = 1e-9)
   }
   expect_error(parameters_for_tables(500, q = c(10, 30), p = c(0.1, 0.99999)), "out of reach")
+  # where the law is out of reach the refusal is this function's own
+  refusal <- tryCatch(parameters_for_tables(1e7, q = c(300, 600), p = c(0.1, 0.9)),
+                      error = identity)
+  expect_match(conditionMessage(refusal), "quantile targets need the law")
+  expect_identical(conditionCall(refusal)[[1]], quote(parameters_for_tables))
 })
 
 test_that("targets that do not make a pair are refused", {
