@@ -31,13 +31,26 @@ summarise_sizes <- function(sizes) {
 # a shift run. Once the tables are small against the customers seated
 # (each at most half of them), every joiner's probability is below about
 # 1/2, and the rest are summed as their weights less their totals, two log
-# runs whose difference is then at least a third of either.
+# runs whose difference is then at least a third of either. Vectorised over
+# alpha and theta, recycled.
 log_likelihood <- function(data, alpha, theta) {
+  args <- recycle_all(list(alpha = alpha, theta = theta))
+  value <- numeric(length(args$alpha))
+  if (data$n <= 1) return(value)
+  # all alone, or one table only
+  alone <- is.infinite(args$theta)
+  value[alone] <- if (data$tables == data$n) 0 else -Inf
+  single <- !alone & opening_weight(1, args$alpha, args$theta) == 0
+  value[single] <- if (data$tables > 1) -Inf else 0
+  some <- !alone & !single
+  if (any(some)) value[some] <- partition_log_probability(data, args$alpha[some], args$theta[some])
+  value
+}
+
+partition_log_probability <- function(data, alpha, theta) {
   n <- data$n
-  if (n <= 1) return(0)
-  if (is.infinite(theta)) return(if (data$tables == n) 0 else -Inf)  # all alone
-  if (data$tables > 1 && opening_weight(1, alpha, theta) == 0) return(-Inf)  # one table only
-  value <- run_sum(share_run, opening_weight(1, alpha, theta), alpha, data$tables - 1,
+  opening <- opening_weight(1, alpha, theta)
+  value <- run_sum(share_run, opening, alpha, data$tables - 1,
                    complement = staying_weight(1, 1, alpha), complement_step = 1 - alpha)
   seated <- data$tables
   size <- data$size
@@ -45,14 +58,17 @@ log_likelihood <- function(data, alpha, theta) {
   for (g in seq_along(size)) {
     while (count[g] > 0 && size[g] - 1 > seated / 2) {
       value <- value - run_sum(shift_run, staying_weight(1, 1, alpha), 1, size[g] - 1,
-                               shift = opening_weight(1, alpha, theta) + (seated - 1))
+                               shift = opening + (seated - 1))
       seated <- seated + size[g] - 1
       count[g] <- count[g] - 1
     }
   }
   if (seated < n) {
-    weights <- run_sum(log_run, staying_weight(1, 1, alpha), 1, size - 1)
-    value <- value + sum(count * weights) -
+    # a row per (alpha, theta), a column per distinct size
+    rows <- length(alpha)
+    weights <- matrix(run_sum(log_run, rep(staying_weight(1, 1, alpha), times = length(size)), 1,
+                              rep(size - 1, each = rows)), rows)
+    value <- value + rowSums(weights * rep(count, each = rows)) -
       run_sum(log_run, total_weight(seated, theta), 1, n - seated)
   }
   value
