@@ -62,3 +62,71 @@ test_that("update_theta keeps names, reads no data for n = 1 and refuses imprope
   for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
   expect_error(update_theta(1, 10, 3, rate = 0), "not proper")
 })
+
+# The posterior of (alpha, theta) given table sizes, on a fine grid in
+# (logit alpha, log theta) from the partition's probability in closed form.
+grid_posterior <- function(sizes, shape, rate, a, b) {
+  n <- sum(sizes)
+  k <- length(sizes)
+  v <- seq(-12, 8, length.out = 801)
+  u <- seq(-14, 6, length.out = 801)
+  points <- expand.grid(v = v, u = u)
+  alpha <- plogis(points$v)
+  theta <- exp(points$u)
+  log_partition <- vapply(seq_len(k - 1), function(i) log(theta + i * alpha), numeric(nrow(points)))
+  log_density <- rowSums(log_partition) + lgamma(theta + 1) - lgamma(theta + n) +
+    rowSums(vapply(sizes, function(s) lgamma(s - alpha) - lgamma(1 - alpha), numeric(nrow(points)))) +
+    shape * points$u - rate * theta + a * plogis(points$v, log.p = TRUE) + b * plogis(-points$v, log.p = TRUE)
+  mass <- matrix(exp(log_density - max(log_density)), length(v))
+  list(alpha = plogis(v), alpha_cdf = cumsum(rowSums(mass)) / sum(mass),
+       theta = exp(u), theta_cdf = cumsum(colSums(mass)) / sum(mass))
+}
+
+test_that("rposterior draws the posterior of a small partition", {
+  set.seed(24)
+  sizes <- c(5, 3, 2, 1, 1, 1)
+  for (prior in list(c(shape = 1, rate = 1, a = 1, b = 1), c(shape = 2, rate = 0.5, a = 0.5, b = 2))) {
+    info <- paste(names(prior), prior, sep = " = ", collapse = ", ")
+    draws <- rposterior(4000, sizes = sizes, shape = prior[["shape"]], rate = prior[["rate"]],
+                        alpha_prior = prior[c("a", "b")])
+    expect_identical(dim(draws), c(4000L, 2L))
+    expect_identical(colnames(draws), c("alpha", "theta"))
+    exact <- grid_posterior(sizes, prior[["shape"]], prior[["rate"]], prior[["a"]], prior[["b"]])
+    alpha_cdf <- approxfun(exact$alpha, exact$alpha_cdf, yleft = 0, yright = 1)
+    theta_cdf <- approxfun(exact$theta, exact$theta_cdf, yleft = 0, yright = 1)
+    expect_gt(suppressWarnings(ks.test(draws[, "alpha"], alpha_cdf))$p.value, 1e-3, label = info)
+    expect_gt(suppressWarnings(ks.test(draws[, "theta"], theta_cdf))$p.value, 1e-3, label = info)
+  }
+  # with alpha fixed, theta given the partition is that of update_theta's test
+  draws <- rposterior(4000, sizes = sizes, alpha = 0.3, shape = 2, rate = 1)
+  expect_identical(unique(draws[, "alpha"]), 0.3)
+  exact <- theta_posterior(sum(sizes), length(sizes), 0.3, 2, 1)
+  # the sizes enter only through a factor free of theta
+  expect_gt(ks.test(draws[, "theta"], exact$cdf)$p.value, 1e-3)
+})
+
+test_that("rposterior takes the three forms of a partition and refuses improper priors", {
+  set.seed(25)
+  x <- c("a", "b", "a", "c", "a")
+  one <- rposterior(3, x)
+  set.seed(25)
+  expect_identical(rposterior(3, sizes = c(3, 1, 1)), one)
+  set.seed(25)
+  expect_identical(rposterior(3, frequencies = c(2, 0, 1)), one)
+  expect_identical(dim(rposterior(0, x)), c(0L, 2L))
+  # nobody to learn from: the prior
+  draws <- rposterior(4000, integer(0), shape = 3, rate = 2, alpha_prior = c(2, 5))
+  expect_gt(ks.test(draws[, "theta"], "pgamma", 3, 2)$p.value, 1e-3)
+  expect_gt(ks.test(draws[, "alpha"], "pbeta", 2, 5)$p.value, 1e-3)
+  # one table, and every customer alone, have proper posteriors under proper priors
+  expect_true(all(is.finite(rposterior(50, rep(1, 20)))))
+  expect_true(all(is.finite(rposterior(50, 1:20))))
+  bad <- list(quote(rposterior(10, x, shape = 0)), quote(rposterior(10, x, rate = 0)),
+              quote(rposterior(10, x, rate = Inf)), quote(rposterior(10, x, alpha_prior = c(0, 1))),
+              quote(rposterior(10, x, alpha_prior = c(1, Inf))), quote(rposterior(10, x, alpha_prior = 1)),
+              quote(rposterior(10, x, alpha = 1)), quote(rposterior(10, x, alpha = -0.1)),
+              quote(rposterior(-1, x)), quote(rposterior(2.5, x)), quote(rposterior(10)),
+              quote(rposterior(10, x, sizes = c(3, 1, 1))))
+  for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
+  expect_error(rposterior(10, x, rate = 0), "not proper")
+})

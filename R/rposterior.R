@@ -1,0 +1,187 @@
+# Independent draws of (alpha, theta) from their posterior given one
+# partition, by rejection from an envelope built on a grid.
+#
+# The posterior is mapped in u = log theta and v = logit alpha (with their
+# Jacobians), where it is smooth and bounded: over a box outside of which
+# its density stays below e^-30 of its peak, cut into cells. Each cell's
+# envelope is its largest corner value raised by twice the most a smooth
+# function can rise inside it by its second differences; a point is drawn from a cell chosen by its envelope and kept with
+# the chance density / envelope. Every proposal checks the envelope: a
+# point above its cell's envelope makes the grid finer and the draws start
+# again, so the draws kept come from the posterior restricted to the box.
+rposterior <- function(nsim, x, alpha = NULL, shape = 1, rate = 1, alpha_prior = c(1, 1),
+                       sizes = NULL, frequencies = NULL) {
+  call <- sys.call()
+  nsim <- check_single_count(nsim, "nsim")
+  data <- observed_partition(if (missing(x)) NULL else x, sizes, frequencies, call)
+  check_gamma_prior(shape, rate, call)
+  if (is.null(alpha)) {
+    check_beta_prior(alpha_prior, call)
+  } else {
+    alpha <- check_single_number(alpha, "alpha", call)
+    check_discount(alpha, 0, call)
+  }
+  draws <- if (data$n <= 1) {
+    # no customer chooses: the posterior is the prior
+    cbind(if (is.null(alpha)) rbeta(nsim, alpha_prior[1L], alpha_prior[2L]) else rep(alpha, nsim),
+          rgamma(nsim, shape, rate))
+  } else {
+    density <- posterior_density(data, alpha, shape, rate, alpha_prior)
+    points <- envelope_draws(nsim, density, free = if (is.null(alpha)) 2L else 1L)
+    cbind(if (is.null(alpha)) stats::plogis(points[, 2L]) else rep(alpha, nsim), exp(points[, 1L]))
+  }
+  dimnames(draws) <- list(NULL, c("alpha", "theta"))
+  draws
+}
+
+check_beta_prior <- function(shapes, call = sys.call(-1L)) {
+  if (!is.numeric(shapes) || length(shapes) != 2L || anyNA(shapes) ||
+      any(!is.finite(shapes) | shapes <= 0)) {
+    refuse("`alpha_prior` must be the two finite shapes > 0 of a Beta prior: else it is not proper",
+           call)
+  }
+}
+
+# The log posterior density in (u, v), up to a constant, of a matrix of
+# points, a row each (v absent when alpha is fixed).
+posterior_density <- function(data, alpha, shape, rate, alpha_prior) {
+  function(points) {
+    u <- points[, 1L]
+    theta <- exp(u)
+    value <- shape * u - rate * theta
+    if (is.null(alpha)) {
+      v <- points[, 2L]
+      value <- value + alpha_prior[1L] * stats::plogis(v, log.p = TRUE) +
+        alpha_prior[2L] * stats::plogis(-v, log.p = TRUE)
+      discount <- stats::plogis(v)
+    } else {
+      discount <- alpha
+    }
+    value <- value + log_likelihood(data, discount, theta)
+    value[is.na(value)] <- -Inf
+    value
+  }
+}
+
+# Discounts within 2^-40 of 1 or below e^-700 are left out of the box: the
+# density has fallen far below its peak long before, for any proper prior.
+box_limits <- list(u = c(-700, 700), v = c(-700, 27))
+
+envelope_draws <- function(nsim, density, free) {
+  box <- posterior_box(density, free)
+  knots <- lapply(seq_len(free), function(d) profile_knots(density, box, d))
+  repeat {
+    draws <- draw_from_envelope(nsim, density, envelope_grid(density, knots))
+    if (!is.null(draws)) return(draws)
+    knots <- lapply(knots, halved)
+  }
+}
+
+halved <- function(knots) sort(c(knots, (knots[-1L] + knots[-length(knots)]) / 2))
+
+# Knots along one coordinate, through the mode, placed where the density
+# bends: an interval is halved while the density can rise more than 0.05
+# inside it by its second difference, unless it lies 40 below the peak.
+profile_knots <- function(density, box, d, most = 4000L) {
+  knots <- seq(box$lower[d], box$upper[d], length.out = 33L)
+  repeat {
+    points <- matrix(rep(box$mode, each = length(knots)), length(knots))
+    points[, d] <- knots
+    values <- density(points)
+    rise <- interval_rise(knots, values)
+    split <- rise > 0.05 & pmax(values[-1L], values[-length(values)]) > max(values) - 40
+    if (!any(split) || length(knots) > most) return(knots)
+    knots <- sort(c(knots, ((knots[-1L] + knots[-length(knots)]) / 2)[split]))
+  }
+}
+
+# The most a smooth function can rise inside each interval above its ends:
+# an eighth of its second derivative times the width squared, the second
+# derivative taken from the divided differences at either end.
+interval_rise <- function(knots, values) {
+  width <- diff(knots)
+  slope <- diff(values) / width
+  curvature <- abs(diff(slope)) * 2 / (width[-1L] + width[-length(width)])
+  curvature[!is.finite(curvature)] <- 0
+  at_knots <- c(curvature[1L], curvature, curvature[length(curvature)])
+  pmax(at_knots[-1L], at_knots[-length(at_knots)]) * width^2 / 8
+}
+
+# Each cell's envelope: its largest corner raised by twice the most the
+# density can rise inside it along each coordinate.
+envelope_grid <- function(density, knots) {
+  free <- length(knots)
+  values <- array(density(as.matrix(expand.grid(knots))), lengths(knots))
+  if (free == 1L) {
+    envelope <- pmax(values[-1L], values[-length(values)]) + 2 * interval_rise(knots[[1L]], values)
+  } else {
+    rows <- nrow(values)
+    columns <- ncol(values)
+    rise_u <- apply(values, 2L, function(line) interval_rise(knots[[1L]], line))
+    rise_v <- t(apply(values, 1L, function(line) interval_rise(knots[[2L]], line)))
+    highest <- pmax(values[-rows, -columns], values[-1L, -columns], values[-rows, -1L],
+                    values[-1L, -1L])
+    envelope <- highest + 2 * (pmax(rise_u[, -columns], rise_u[, -1L]) +
+                                 pmax(rise_v[-rows, ], rise_v[-1L, ]))
+  }
+  list(knots = knots, envelope = as.vector(envelope) + 0.01)
+}
+
+# nsim draws, or NULL where a proposal rose above its envelope.
+draw_from_envelope <- function(nsim, density, grid) {
+  free <- length(grid$knots)
+  widths <- lapply(grid$knots, diff)
+  cells <- lengths(widths)
+  area <- if (free == 1L) widths[[1L]] else as.vector(outer(widths[[1L]], widths[[2L]]))
+  weight <- exp(grid$envelope - max(grid$envelope)) * area
+  kept <- matrix(0, 0L, free)
+  while (nrow(kept) < nsim) {
+    batch <- max(256L, 4L * (nsim - nrow(kept)))
+    cell <- sample.int(length(weight), batch, replace = TRUE, prob = weight)
+    place <- if (free == 1L) list(cell) else list((cell - 1L) %% cells[1L] + 1L, (cell - 1L) %/% cells[1L] + 1L)
+    points <- matrix(vapply(seq_len(free), function(d) {
+      grid$knots[[d]][place[[d]]] + stats::runif(batch) * widths[[d]][place[[d]]]
+    }, numeric(batch)), batch)
+    value <- density(points)
+    if (any(value > grid$envelope[cell])) return(NULL)
+    accept <- log(stats::runif(batch)) < value - grid$envelope[cell]
+    kept <- rbind(kept, points[accept, , drop = FALSE])
+  }
+  kept[seq_len(nsim), , drop = FALSE]
+}
+
+# Around the mode, each side pushed out until the density along it is
+# below e^-30 of the peak.
+posterior_box <- function(density, free) {
+  at <- function(p) density(matrix(p, 1L))
+  start <- c(0, 0)[seq_len(free)]
+  best <- stats::optim(start, function(p) -at(p), method = if (free == 1L) "BFGS" else "Nelder-Mead")
+  best <- stats::optim(best$par, function(p) -at(p), method = "BFGS", hessian = TRUE)
+  peak <- -best$value
+  spread <- sqrt(pmax(1 / pmax(diag(best$hessian), 1e-12), 1e-6))
+  lower <- best$par - 6 * spread
+  upper <- best$par + 6 * spread
+  limits <- box_limits[seq_len(free)]
+  for (d in seq_len(free)) {
+    for (side in c(-1, 1)) {
+      repeat {
+        edge <- envelope_edge(density, lower, upper, d, side)
+        if (edge < peak - 30) break
+        width <- upper[d] - lower[d]
+        if (side < 0) lower[d] <- max(lower[d] - width, limits[[d]][1L])
+        else upper[d] <- min(upper[d] + width, limits[[d]][2L])
+        at_limit <- if (side < 0) lower[d] == limits[[d]][1L] else upper[d] == limits[[d]][2L]
+        if (at_limit) break
+      }
+    }
+  }
+  list(lower = lower, upper = upper, mode = best$par)
+}
+
+# The largest density along one side of the box.
+envelope_edge <- function(density, lower, upper, d, side, points = 65L) {
+  lines <- lapply(seq_along(lower), function(j) {
+    if (j == d) if (side < 0) lower[j] else upper[j] else seq(lower[j], upper[j], length.out = points)
+  })
+  max(density(as.matrix(expand.grid(lines))))
+}
