@@ -1,0 +1,127 @@
+# Rarefaction and extrapolation as one curve: the number of tables a sample
+# of each size holds, below the observed n from the partition alone, above
+# it from a fit, with a band and the sample's coverage.
+tables_curve <- function(object, size, level = 0.95) {
+  call <- sys.call()
+  fit <- if (inherits(object, "gcrp_fit")) object else NULL
+  data <- if (is.null(fit)) summarise_sizes(as.double(table_sizes(object, call))) else fit$data
+  if (data$n == 0) refuse("the partition is empty: there is nothing to rarefy", call)
+  size <- check_count_vector(size, "size", call)
+  level <- check_level(level, call)
+  n <- data$n
+  k <- data$tables
+  if (is.null(fit) && any(size > n)) {
+    refuse(sprintf("sizes above the observed %s customers need a fit: pass fit_gcrp(x) as `object`",
+                   format(n)), call)
+  }
+  z <- stats::qnorm((1 + level) / 2)
+  out <- data.frame(size = size, method = ifelse(size < n, "rarefied",
+                                                 ifelse(size == n, "observed", "extrapolated")),
+                    expected = NA_real_, lower = NA_real_, upper = NA_real_, coverage = NA_real_,
+                    stringsAsFactors = FALSE)
+  below <- size <= n
+  if (any(below)) {
+    rare <- rarefied_tables(size[below], data)
+    out$expected[below] <- rare$expected
+    spread <- z * sqrt(rare$variance)
+    out$lower[below] <- pmax(rare$expected - spread, pmin(size[below], 1))
+    out$upper[below] <- pmin(rare$expected + spread, pmin(size[below], k))
+    out$coverage[below] <- rare$coverage
+  }
+  above <- size > n
+  if (any(above)) {
+    alpha <- coef(fit)[["alpha"]]
+    theta <- coef(fit)[["theta"]]
+    more <- size[above] - n
+    band <- openings_band(c((1 - level) / 2, (1 + level) / 2), more, n, k, alpha, theta)
+    out$expected[above] <- k + expected_new_tables(more, n, k, alpha, theta)
+    out$lower[above] <- k + band$ends[, 1L]
+    out$upper[above] <- k + band$ends[, 2L]
+    out$coverage[above] <- 1 - discovery_probability(more, n, k, alpha, theta)
+  }
+  # where a fit is given, the coverage of the full sample is the model's too,
+  # so that the curve's two parts meet
+  if (!is.null(fit)) {
+    at_n <- size == n
+    out$coverage[at_n] <- 1 - discovery_probability(0, n, k, coef(fit)[["alpha"]],
+                                                    coef(fit)[["theta"]])
+  }
+  structure(out, class = c("tables_curve", "data.frame"), level = level, observed = c(n = n, k = k))
+}
+
+# The expected number of distinct tables in a subsample of m of the n
+# customers drawn without replacement (Hurlbert 1971), its variance (Heck,
+# van Belle and Simberloff 1975), and the subsample's coverage (Chao and
+# Jost 2012), grouped by table size. A table of size s is missed with
+# chance C(n - s, m) / C(n, m), a ratio of rising factorials near 1 when s
+# is small against n - m, taken as a run of logs.
+rarefied_tables <- function(m, data) {
+  n <- data$n
+  size <- data$size
+  count <- data$count
+  # C(n - s, m) / C(n, m) = prod_{i<s} (n - m - i) / (n - i), a row per s:
+  # for the sizes up to `by_product`, as running products over s at each m
+  # (a relative error below s times the rounding), and beyond as runs
+  missed <- function(s) {
+    out <- matrix(0, length(s), length(m))
+    short <- s <= by_product
+    if (any(short)) {
+      top <- max(s[short])
+      for (j in seq_along(m)) {
+        if (m[j] <= n) out[short, j] <- cumprod((n - m[j] - 0:(top - 1)) / (n - 0:(top - 1)))[s[short]]
+      }
+    }
+    long <- which(!short)
+    if (length(long) > 0L) {
+      steps <- rep(m, each = length(long))
+      sizes <- rep(s[long], times = length(m))
+      value <- numeric(length(steps))
+      some <- n - sizes >= steps
+      value[some] <- exp(log_rising_ratio(n - steps[some] - sizes[some] + 1, n - sizes[some] + 1,
+                                          steps[some], sizes[some]))
+      out[long, ] <- value
+    }
+    pmax(out, 0)
+  }
+  q <- missed(size)
+  expected <- colSums(count * (1 - q))
+  # sum over pairs of tables i < j of (q_ij - q_i q_j), q_ij = C(n - s - t, m) / C(n, m)
+  # taken once per distinct s + t
+  pair_sum <- outer(size, size, "+")
+  pair_count <- outer(count, count)
+  diag(pair_count) <- count * (count - 1) / 2
+  upper <- upper.tri(pair_sum, diag = TRUE)
+  pairs <- tapply(pair_count[upper], pair_sum[upper], sum)
+  pairs <- pairs[pairs > 0]
+  together <- colSums(as.vector(pairs) * missed(as.numeric(names(pairs))))
+  single <- colSums(count * q)
+  variance <- colSums(count * q * (1 - q)) + 2 * together - (single^2 - colSums(count * q^2))
+  # the chance mass of the subsample's unseen tables, as the share of the
+  # next draw (Chao and Jost 2012): n_j / n C(n - n_j, m) / C(n - 1, m)
+  unseen <- missed_next(m, data)
+  coverage <- 1 - unseen
+  # the full sample's coverage, by the Good-Turing estimate Chao and Jost
+  # refine with the doubletons
+  full <- m >= n
+  f1 <- sum(count[size == 1])
+  f2 <- sum(count[size == 2])
+  coverage[full] <- 1 - f1 / n * if (f1 == 0) 0 else (n - 1) * f1 / ((n - 1) * f1 + 2 * f2)
+  expected[full] <- data$tables
+  variance[full] <- 0
+  list(expected = expected, variance = pmax(variance, 0), coverage = coverage)
+}
+
+# sum_j n_j / n C(n - n_j, m) / C(n - 1, m), for m < n, grouped by size:
+# C(n - s, m) / C(n - 1, m) = (n - m - s + 1)_(s - 1) / (n - s + 1)_(s - 1).
+missed_next <- function(m, data) {
+  n <- data$n
+  s <- rep(data$size, times = length(m))
+  steps <- rep(m, each = length(data$size))
+  out <- numeric(length(s))
+  some <- n - s >= steps & steps < n
+  out[some] <- exp(log_rising_ratio(n - steps[some] - s[some] + 1, n - s[some] + 1, steps[some],
+                                    s[some] - 1))
+  colSums(matrix(data$count * data$size / n * out, ncol = length(m)))
+}
+
+by_product <- 2^20

@@ -1,0 +1,81 @@
+# Rarefaction by enumeration: every subsample of m of the customers, the
+# tables it holds, and the chance that one more customer drawn from the
+# rest sits at a table the subsample has not seen.
+rarefied_by_enumeration <- function(labels, m) {
+  n <- length(labels)
+  subsets <- combn(n, m)
+  tables <- apply(subsets, 2, function(s) length(unique(labels[s])))
+  unseen <- apply(subsets, 2, function(s) mean(!labels[-s] %in% labels[s]))
+  list(mean = mean(tables), variance = mean(tables^2) - mean(tables)^2,
+       coverage = 1 - mean(unseen))
+}
+
+test_that("the rarefied curve is that of every subsample", {
+  labels <- c(1, 1, 1, 2, 2, 3, 4, 1, 5, 5)
+  data <- summarise_sizes(as.double(tabulate(labels)))
+  for (m in c(1, 2, 5, 9)) {
+    exact <- rarefied_by_enumeration(labels, m)
+    rare <- rarefied_tables(m, data)
+    expect_equal(rare$expected, exact$mean, tolerance = 1e-13, info = sprintf("m = %d", m))
+    expect_equal(rare$variance, exact$variance, tolerance = 1e-12, info = sprintf("m = %d", m))
+    expect_equal(rare$coverage, exact$coverage, tolerance = 1e-13, info = sprintf("m = %d", m))
+  }
+  curve <- tables_curve(labels, c(2, 5, 10))
+  expect_s3_class(curve, "tables_curve")
+  expect_identical(curve$method, c("rarefied", "rarefied", "observed"))
+  expect_identical(curve$expected[3], 5)
+  expect_true(all(curve$lower <= curve$expected & curve$expected <= curve$upper))
+})
+
+test_that("large tables take the runs where the running product would be too long", {
+  data <- partition_summary(c(3e6, 5, 2, 1), c(1, 2, 1, 3))
+  m <- c(10, 1e5, 2e6)
+  by_runs <- local({
+    by_product <- 0
+    environment(rarefied_tables) <- environment()
+    rarefied_tables(m, data)
+  })
+  expect_equal(rarefied_tables(m, data), by_runs, tolerance = 1e-10)
+})
+
+test_that("above the sample the curve is the fit's, and the two parts meet", {
+  fit <- fit_gcrp(frequencies = tomato_est)
+  n <- nobs(fit)
+  curve <- tables_curve(fit, c(100, n, n + 1000, n + 1e6), level = 0.9)
+  expect_identical(curve$method, c("rarefied", "observed", "extrapolated", "extrapolated"))
+  k <- as.numeric(sum(tomato_est))
+  expect_identical(curve$expected[2], k)
+  band <- predict(fit, c(1000, 1e6), level = 0.9)
+  expect_equal(curve$expected[3:4], k + band$expected)
+  expect_equal(curve$lower[3:4], k + band$lower)
+  expect_equal(curve$coverage[2:4], 1 - predict(fit, c(0, 1000, 1e6))$discovery)
+  # the curve is increasing, and so is the coverage beyond n
+  wide <- tables_curve(fit, round(seq(10, 3 * n, length.out = 50)))
+  expect_true(all(diff(wide$expected) > 0))
+  expect_true(all(diff(wide$coverage[wide$size >= n]) > 0))
+})
+
+test_that("a curve refuses what it cannot give", {
+  labels <- c("a", "b", "a")
+  expect_error(tables_curve(labels, 4), "need a fit")
+  bad <- list(quote(tables_curve(character(0), 1)), quote(tables_curve(labels, -1)),
+              quote(tables_curve(labels, 1.5)), quote(tables_curve(labels, NA)),
+              quote(tables_curve(labels, 2, level = 1)), quote(tables_curve(list(1, 2), 1)))
+  for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
+  one_table <- tables_curve(rep(1, 5), 1:5)
+  expect_identical(one_table$expected, rep(1, 5))
+})
+
+test_that("the plots draw and return what they drew", {
+  pdf(NULL)
+  on.exit(dev.off())
+  fit <- fit_gcrp(frequencies = tomato_est)
+  spectrum <- plot(fit, sizes = 1:10)
+  expect_identical(spectrum$size, as.numeric(1:10))
+  expect_identical(spectrum$observed, as.numeric(tomato_est[as.character(1:10)]))
+  expect_equal(spectrum$expected, expected_frequencies(1:10, nobs(fit), coef(fit)[["alpha"]],
+                                                        coef(fit)[["theta"]]))
+  curve <- tables_curve(fit, round(seq(10, 2e4, length.out = 30)))
+  expect_identical(plot(curve, coverage = TRUE), curve)
+  expect_error(plot(curve, coverage = NA), "coverage")
+})
