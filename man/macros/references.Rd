@@ -14,3 +14,8 @@
 \newcommand{\refYamatoSibuya}{Yamato, H. and Sibuya, M. (2000). Moments of some statistics of Pitman sampling formula. \emph{Bulletin of Informatics and Cybernetics}, \bold{32}(1), 1--10.}
 \newcommand{\refFavaroConditional}{Favaro, S., Lijoi, A. and Prünster, I. (2013). Conditional formulae for Gibbs-type exchangeable random partitions. \emph{The Annals of Applied Probability}, \bold{23}(5), 1721--1754. \doi{10.1214/12-AAP843}}
 \newcommand{\refFavaroDiscovery}{Favaro, S., Lijoi, A. and Prünster, I. (2012). A new estimator of the discovery probability. \emph{Biometrics}, \bold{68}(4), 1188--1196. \doi{10.1111/j.1541-0420.2012.01793.x}}
+\newcommand{\refEscobarWest}{Escobar, M. D. and West, M. (1995). Bayesian density estimation and inference using mixtures. \emph{Journal of the American Statistical Association}, \bold{90}(430), 577--588. \doi{10.1080/01621459.1995.10476550}}
+\newcommand{\refTeh}{Teh, Y. W. (2006). A Bayesian interpretation of interpolated Kneser-Ney. Technical Report TRA2/06, School of Computing, National University of Singapore.}
+\newcommand{\refHurlbert}{Hurlbert, S. H. (1971). The nonconcept of species diversity: a critique and alternative parameters. \emph{Ecology}, \bold{52}(4), 577--586. \doi{10.2307/1934145}}
+\newcommand{\refHeck}{Heck, K. L., van Belle, G. and Simberloff, D. (1975). Explicit calculation of the rarefaction diversity measurement and the determination of sufficient sample size. \emph{Ecology}, \bold{56}(6), 1459--1461. \doi{10.2307/1934716}}
+\newcommand{\refChaoJost}{Chao, A. and Jost, L. (2012). Coverage-based rarefaction and extrapolation: standardizing samples by completeness rather than size. \emph{Ecology}, \bold{93}(12), 2533--2547. \doi{10.1890/11-1952.1}}

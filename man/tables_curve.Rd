@@ -1,0 +1,80 @@
+\name{tables_curve}
+\alias{tables_curve}
+\alias{plot.tables_curve}
+\title{Rarefaction and Extrapolation of the Number of Tables, with Coverage}
+\description{
+  For each total sample \code{size}, below, at or above the observed
+  number of customers \eqn{n}{n}, the expected number of occupied tables
+  (species, classes) with a band, and the sample's coverage: rarefaction
+  and extrapolation as one curve.
+}
+\usage{
+tables_curve(object, size, level = 0.95)
+\method{plot}{tables_curve}(x, coverage = FALSE, ...)
+}
+\arguments{
+  \item{object}{a fit from \code{\link{fit_gcrp}}, or an observed partition
+    as table labels (then only sizes up to \eqn{n}{n}).}
+  \item{size}{total sample sizes: whole numbers \code{>= 0}.}
+  \item{level}{the probability of the band.}
+  \item{x}{a \code{tables_curve}.}
+  \item{coverage}{if \code{TRUE}, a second panel shows the coverage.}
+  \item{\dots}{passed to \code{plot()} for the first panel.}
+}
+\details{
+  Below \eqn{n}{n} (\code{method = "rarefied"}) the curve is the expected
+  number of distinct tables in a random subsample of that size, which holds
+  for every exchangeable model: the sum over tables of
+  \eqn{1 - \binom{n - n_j}{m}/\binom{n}{m}}{1 - choose(n - n_j, m) / choose(n, m)}
+  (Hurlbert, 1971), with the band from its variance (Heck, van Belle and
+  Simberloff, 1975) read as normal and cut to what a subsample can hold,
+  and the coverage
+  \eqn{1 - \sum_j (n_j/n) \binom{n - n_j}{m}/\binom{n - 1}{m}}{1 - sum_j (n_j / n) choose(n - n_j, m) / choose(n - 1, m)}
+  of Chao and Jost (2012), the chance that one more customer drawn from
+  the sample sits at a table the subsample has seen. The ratios of
+  binomial coefficients are running products (for tables of up to about a
+  million customers) or runs of logarithms, grouped by table size and, for
+  the variance, by the sizes of pairs of tables: a curve of 100 points over
+  \eqn{10^6}{1e6} customers at \eqn{10^5}{1e5} tables takes under a second.
+
+  At \eqn{n}{n} (\code{"observed"}) the curve is the observed number of
+  tables \eqn{k}{k}, and the coverage that of a fit, or the estimate of
+  Chao and Jost from the singletons and doubletons for a bare partition.
+  Above it (\code{"extrapolated"}) it is \eqn{k}{k} plus the fit's
+  expected number of new tables, with the band of
+  \code{\link{predict.gcrp_fit}} and the coverage one minus
+  \code{\link{discovery_probability}}: from a bare partition only sizes up
+  to \eqn{n}{n} are possible.
+
+  The plot draws the rarefied part solid and the extrapolated part dashed,
+  the band shaded, and the observed sample as a point.
+}
+\value{
+  A data frame of class \code{tables_curve} with the columns \code{size},
+  \code{method}, \code{expected}, \code{lower}, \code{upper} and
+  \code{coverage}. The plot method returns its argument invisibly.
+}
+\references{
+  \refHurlbert{}
+
+  \refHeck{}
+
+  \refChaoJost{}
+
+  \refFavaroEtAl{}
+}
+\seealso{
+  \code{\link{predict.gcrp_fit}}, \code{\link{expected_frequencies}},
+  \code{\link{plot.gcrp_fit}}.
+}
+\examples{
+fit <- fit_gcrp(frequencies = tomato_est)      # 2586 reads of 1825 genes
+curve <- tables_curve(fit, round(seq(10, 20000, length.out = 60)))
+head(curve, 3)
+curve[curve$method == "observed", ]
+plot(curve, coverage = TRUE)
+}
+\keyword{hplot}
+\concept{rarefaction}
+\concept{species sampling}
+\concept{sample coverage}
