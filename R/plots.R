@@ -17,9 +17,12 @@ plot.gcrp_fit <- function(x, sizes = NULL, level = 0.95, ...) {
                          lower = pmax(expected - spread, 0), upper = expected + spread)
   floor <- 0.5
   shown <- c(spectrum$observed, spectrum$upper)
-  plot(sizes, pmax(expected, floor), log = "y", type = "n", las = 1,
-       ylim = c(floor, max(shown[shown > 0], 1)), xlab = "table size l",
-       ylab = "tables of size l", ...)
+  top <- max(shown[shown > 0], 1)
+  plot(sizes, pmax(expected, floor), log = "y", type = "n", yaxt = "n",
+       ylim = c(floor, top), xlab = "table size l", ylab = "tables of size l", ...)
+  ticks <- 10^(0:ceiling(log10(top)))
+  axis(2, at = ticks, labels = format(ticks, big.mark = ",", scientific = FALSE, trim = TRUE),
+       las = 1, cex.axis = 0.8)
   polygon(c(sizes, rev(sizes)), c(pmax(spectrum$lower, floor), rev(pmax(spectrum$upper, floor))),
           col = adjustcolor("steelblue", 0.25), border = NA)
   lines(sizes, pmax(expected, floor), col = "steelblue", lwd = 2)
