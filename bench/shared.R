@@ -9,3 +9,21 @@ seconds <- function(expr) {
   force(expr)
   as.numeric(difftime(Sys.time(), start, units = "secs"))
 }
+
+# For each pairing, `f` against its `baseline` of the same size, the order
+# alternating between pairs and the seed the same within one: the median
+# seconds of `f` and the median of the per-pair ratios.
+print_paired_ratios <- function(pairings, pairs) {
+  for (pairing in pairings) {
+    times <- matrix(NA_real_, pairs, 2L)
+    for (p in seq_len(pairs)) {
+      order <- if (p %% 2L == 1L) 1:2 else 2:1
+      for (j in order) {
+        set.seed(p)
+        times[p, j] <- seconds(if (j == 1L) pairing$f() else pairing$baseline())
+      }
+    }
+    cat(sprintf("%-62s %8.3f s  ratio %7.1f\n", pairing$label, median(times[, 1L]),
+                median(times[, 1L] / times[, 2L])))
+  }
+}

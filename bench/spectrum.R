@@ -36,15 +36,4 @@ pairings <- list(
        baseline = function() rgamma(2256757, 1))
 )
 
-for (pairing in pairings) {
-  times <- matrix(NA_real_, pairs, 2L)
-  for (p in seq_len(pairs)) {
-    order <- if (p %% 2L == 1L) 1:2 else 2:1
-    for (j in order) {
-      set.seed(p)
-      times[p, j] <- seconds(if (j == 1L) pairing$f() else pairing$baseline())
-    }
-  }
-  cat(sprintf("%-62s %8.3f s  ratio %7.1f\n", pairing$label, median(times[, 1L]),
-              median(times[, 1L] / times[, 2L])))
-}
+print_paired_ratios(pairings, pairs)

@@ -44,7 +44,8 @@ tables_curve(object, size, level = 0.95)
   expected number of new tables, with the band of
   \code{\link{predict.gcrp_fit}} and the coverage one minus
   \code{\link{discovery_probability}}: from a bare partition only sizes up
-  to \eqn{n}{n} are possible.
+  to \eqn{n}{n} are possible. Each size above \eqn{n}{n} costs what
+  \code{\link{predict.gcrp_fit}} does for it, a fraction of a second.
 
   The plot draws the rarefied part solid and the extrapolated part dashed,
   the band shaded, and the observed sample as a point.

@@ -50,7 +50,7 @@ test_that("above the sample the curve is the fit's, and the two parts meet", {
   expect_equal(curve$lower[3:4], k + band$lower)
   expect_equal(curve$coverage[2:4], 1 - predict(fit, c(0, 1000, 1e6))$discovery)
   # the curve is increasing, and so is the coverage beyond n
-  wide <- tables_curve(fit, round(seq(10, 3 * n, length.out = 50)))
+  wide <- tables_curve(fit, c(round(seq(10, n, length.out = 20)), round(n * c(1.2, 2, 3))))
   expect_true(all(diff(wide$expected) > 0))
   expect_true(all(diff(wide$coverage[wide$size >= n]) > 0))
 })
@@ -75,7 +75,7 @@ test_that("the plots draw and return what they drew", {
   expect_identical(spectrum$observed, as.numeric(tomato_est[as.character(1:10)]))
   expect_equal(spectrum$expected, expected_frequencies(1:10, nobs(fit), coef(fit)[["alpha"]],
                                                         coef(fit)[["theta"]]))
-  curve <- tables_curve(fit, round(seq(10, 2e4, length.out = 30)))
+  curve <- tables_curve(fit, c(10, 1000, 2000, 5000))
   expect_identical(plot(curve, coverage = TRUE), curve)
   expect_error(plot(curve, coverage = NA), "coverage")
 })
