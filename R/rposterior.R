@@ -27,7 +27,13 @@ rposterior <- function(nsim, x, alpha = NULL, shape = 1, rate = 1, alpha_prior =
           rgamma(nsim, shape, rate))
   } else {
     density <- posterior_density(data, alpha, shape, rate, alpha_prior)
-    points <- envelope_draws(nsim, density, free = if (is.null(alpha)) 2L else 1L)
+    scale <- abs(log_likelihood(data, if (is.null(alpha)) 0.5 else alpha, 1))
+    if (scale * 2^-52 > 0.01) {
+      refuse(sprintf(paste("the partition's log-probability, about %s, is too large for its",
+                           "changes with alpha and theta to be resolved in double precision"),
+                     format(-scale, digits = 3)), call)
+    }
+    points <- envelope_draws(nsim, density, free = if (is.null(alpha)) 2L else 1L, call)
     cbind(if (is.null(alpha)) stats::plogis(points[, 2L]) else rep(alpha, nsim), exp(points[, 1L]))
   }
   dimnames(draws) <- list(NULL, c("alpha", "theta"))
@@ -67,13 +73,16 @@ posterior_density <- function(data, alpha, shape, rate, alpha_prior) {
 # density has fallen far below its peak long before, for any proper prior.
 box_limits <- list(u = c(-700, 700), v = c(-700, 27))
 
-envelope_draws <- function(nsim, density, free) {
+envelope_draws <- function(nsim, density, free, call) {
   box <- posterior_box(density, free)
   knots <- lapply(seq_len(free), function(d) profile_knots(density, box, d))
   repeat {
-    draws <- draw_from_envelope(nsim, density, envelope_grid(density, knots))
+    draws <- draw_from_envelope(nsim, density, envelope_grid(density, knots, box$peak))
     if (!is.null(draws)) return(draws)
     knots <- lapply(knots, halved)
+    if (prod(lengths(knots)) > 2^22) {
+      refuse("the posterior is too rough to be enveloped on a grid of four million points", call)
+    }
   }
 }
 
@@ -109,7 +118,7 @@ interval_rise <- function(knots, values) {
 
 # Each cell's envelope: its largest corner raised by twice the most the
 # density can rise inside it along each coordinate.
-envelope_grid <- function(density, knots) {
+envelope_grid <- function(density, knots, peak) {
   free <- length(knots)
   values <- array(density(as.matrix(expand.grid(knots))), lengths(knots))
   if (free == 1L) {
@@ -124,7 +133,9 @@ envelope_grid <- function(density, knots) {
     envelope <- highest + 2 * (pmax(rise_u[, -columns], rise_u[, -1L]) +
                                  pmax(rise_v[-rows, ], rise_v[-1L, ]))
   }
-  list(knots = knots, envelope = as.vector(envelope) + 0.01)
+  # nothing rises above the posterior's mode (with room for a mode found
+  # only to a few digits)
+  list(knots = knots, envelope = pmin(as.vector(envelope) + 0.01, peak + 0.5))
 }
 
 # nsim draws, or NULL where a proposal rose above its envelope.
@@ -151,17 +162,25 @@ draw_from_envelope <- function(nsim, density, grid) {
 }
 
 # Around the mode, each side pushed out until the density along it is
-# below e^-30 of the peak.
+# below e^-30 of the peak. The mode is taken as the peak of the whole
+# posterior, which bounds every envelope.
 posterior_box <- function(density, free) {
   at <- function(p) density(matrix(p, 1L))
   start <- c(0, 0)[seq_len(free)]
-  best <- stats::optim(start, function(p) -at(p), method = if (free == 1L) "BFGS" else "Nelder-Mead")
-  best <- stats::optim(best$par, function(p) -at(p), method = "BFGS", hessian = TRUE)
-  peak <- -best$value
+  # optim() stops on changes relative to the value, which for a partition
+  # of 1e12 customers is of that order: the density is taken less its value
+  # at the last best point, so that it stops near the mode
+  best <- list(par = start)
+  for (method in c(if (free == 2L) "Nelder-Mead", "BFGS", "BFGS")) {
+    offset <- at(best$par)
+    best <- stats::optim(best$par, function(p) offset - at(p), method = method, hessian = TRUE,
+                         control = list(reltol = 1e-12, maxit = 2000))
+  }
+  peak <- offset - best$value
   spread <- sqrt(pmax(1 / pmax(diag(best$hessian), 1e-12), 1e-6))
-  lower <- best$par - 6 * spread
-  upper <- best$par + 6 * spread
   limits <- box_limits[seq_len(free)]
+  lower <- pmax(best$par - 6 * spread, vapply(limits, `[`, 1, 1L))
+  upper <- pmin(best$par + 6 * spread, vapply(limits, `[`, 1, 2L))
   for (d in seq_len(free)) {
     for (side in c(-1, 1)) {
       repeat {
@@ -175,7 +194,18 @@ posterior_box <- function(density, free) {
       }
     }
   }
-  list(lower = lower, upper = upper, mode = best$par)
+  # and pulled back in where a flat start made it far too wide
+  for (d in seq_len(free)) {
+    for (side in c(-1, 1)) {
+      repeat {
+        edge <- envelope_edge(density, lower, upper, d, side)
+        inward <- if (side < 0) (lower[d] + best$par[d]) / 2 else (upper[d] + best$par[d]) / 2
+        if (edge > peak - 60 || abs(inward - best$par[d]) < 1e-3) break
+        if (side < 0) lower[d] <- inward else upper[d] <- inward
+      }
+    }
+  }
+  list(lower = lower, upper = upper, mode = best$par, peak = peak)
 }
 
 # The largest density along one side of the box.

@@ -129,4 +129,5 @@ test_that("rposterior takes the three forms of a partition and refuses improper 
               quote(rposterior(10, x, sizes = c(3, 1, 1))))
   for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
   expect_error(rposterior(10, x, rate = 0), "not proper")
+  expect_error(rposterior(10, sizes = c(2^52, 2^52 - 1)), "double precision")
 })
