@@ -7,12 +7,17 @@ rsizes <- function(n, alpha = 0, theta = 1) {
   alpha <- check_single_number(alpha, "alpha")
   theta <- check_single_number(theta, "theta")
   check_discount(alpha, theta)
-  if (is.infinite(theta) && n > .Machine$integer.max) {
-    refuse("with theta = Inf every customer sits alone: the sizes would be rep(1, n), too long to hold",
-           sys.call())
+  tables <- mean_tables(n, alpha, theta)
+  if (tables > most_sizes) {
+    refuse(sprintf(paste("about %s tables are expected, whose sizes would take %s GB:",
+                         "rtables() draws their number, and expected_frequencies() their spectrum"),
+                   format(tables, digits = 3), format(8 * tables / 1e9, digits = 2)), sys.call())
   }
   grown_sizes(n, alpha, theta)
 }
+
+# 2^27 sizes take a gigabyte.
+most_sizes <- 2^27
 
 grown_sizes <- function(n, alpha, theta, by_labels = seated_by_labels) {
   if (n == 0) return(numeric(0))

@@ -19,6 +19,10 @@ update_theta <- function(theta, n, k, alpha = 0, shape = 1, rate = 1) {
   alpha <- check_single_number(alpha, "alpha")
   check_discount(alpha, 0, call)
   check_gamma_prior(shape, rate, call)
+  if (alpha > 0 && k > most_openings) {
+    refuse(sprintf("with a discount the step draws a Bernoulli variable per table: at most %s tables",
+                   format(most_openings)), call)
+  }
   chains <- length(theta)
   log_x <- if (n >= 2) log(rbeta(chains, theta + 1, n - 1)) else numeric(chains)
   openings <- if (k < 2) numeric(chains) else if (alpha == 0) rep(k - 1, chains) else {
@@ -46,6 +50,9 @@ kept_openings <- function(theta, k, alpha, block = 2^20) {
   }
   total
 }
+
+# About a second per chain.
+most_openings <- 1e8
 
 # A proper Gamma prior: a shape and a rate, both finite and > 0.
 check_gamma_prior <- function(shape, rate, call = sys.call(-1L)) {

@@ -16,8 +16,7 @@ rsizes(n, alpha = 0, theta = 1)
     \eqn{2^{53}}{2^53}.}
   \item{alpha}{the discount: a number in \eqn{[0, 1)}.}
   \item{theta}{the concentration: a number \code{>= -alpha}; \code{Inf}
-    puts every customer at a table of its own, which is refused where the
-    \code{n} sizes could not be held.}
+    puts every customer at a table of its own.}
 }
 \details{
   The first \eqn{2^{16}}{2^16} customers are seated by
@@ -34,7 +33,9 @@ rsizes(n, alpha = 0, theta = 1)
   Memory grows with the number of tables, not with \code{n}, and time with
   the tables and \eqn{\log n}{log n}: \code{rsizes(1e12, 0.5, 1)}, about
   2.3 million tables, takes about 4 seconds on one core of a 2025 AMD
-  EPYC server.
+  EPYC server. Where more than \eqn{2^{27}}{2^27} tables are expected (a
+  gigabyte of sizes) the draw is refused, with the expected number and
+  what it would take.
 }
 \value{
   A numeric vector of table sizes (doubles, which hold every count below

@@ -39,7 +39,8 @@ update_theta(theta, n, k, alpha = 0, shape = 1, rate = 1)
 
   Without a discount a step costs two random numbers per chain; with one,
   \code{k - 1} more per chain, taken a block of about a million at a time
-  so that memory stays bounded.
+  so that memory stays bounded; with a discount more than
+  \eqn{10^8}{1e8} tables are refused.
 }
 \value{
   The new values, with the names and dimensions of \code{theta}.

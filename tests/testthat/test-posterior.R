@@ -61,6 +61,7 @@ test_that("update_theta keeps names, reads no data for n = 1 and refuses imprope
               quote(update_theta(1, 10, 3, alpha = 1)))
   for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
   expect_error(update_theta(1, 10, 3, rate = 0), "not proper")
+  expect_error(update_theta(1, 1e12, 1e10, alpha = 0.5), "Bernoulli")
 })
 
 # The posterior of (alpha, theta) given table sizes, on a fine grid in

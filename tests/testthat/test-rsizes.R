@@ -67,5 +67,6 @@ test_that("the edges of the process and odd arguments", {
               quote(rsizes(c(1, 2))), quote(rsizes(10, 1)), quote(rsizes(10, 0.5, -0.6)),
               quote(rsizes(10, NaN)), quote(rsizes(1e12, 0, Inf)))
   for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
-  expect_error(rsizes(1e12, 0, Inf), "alone")
+  expect_error(rsizes(1e12, 0, Inf), "rtables")
+  expect_error(rsizes(1e12, 0.9, 1), "GB")
 })
