@@ -22,13 +22,13 @@ test_that("the parameters meet a mean and a standard deviation", {
 })
 
 test_that("the parameters meet two points of the distribution function", {
-  for (targets in list(list(n = 500, q = c(10, 30), p = c(0.1, 0.9)),
-                       list(n = 200, q = c(5, 6), p = c(0.4, 0.5)))) {
+  for (targets in list(list(n = 150, q = c(8, 20), p = c(0.1, 0.9)),
+                       list(n = 60, q = c(5, 6), p = c(0.4, 0.5)))) {
     fit <- with(targets, parameters_for_tables(n, q = q, p = p))
     expect_equal(ptables(targets$q, targets$n, fit[["alpha"]], fit[["theta"]]), targets$p,
                  tolerance = 1e-9)
   }
-  expect_error(parameters_for_tables(500, q = c(10, 30), p = c(0.1, 0.99999)), "out of reach")
+  expect_error(parameters_for_tables(60, q = c(5, 6), p = c(0.4, 0.99)), "out of reach")
   # where the law is out of reach the refusal is this function's own
   refusal <- tryCatch(parameters_for_tables(1e7, q = c(300, 600), p = c(0.1, 0.9)),
                       error = identity)

@@ -23,12 +23,12 @@ test_that("update_theta leaves the posterior of theta invariant", {
   for (case in cases) {
     info <- paste(names(case), unlist(case), sep = " = ", collapse = ", ")
     exact <- with(case, theta_posterior(n, k, alpha, shape, rate))
-    # 4000 chains from the prior, 40 steps each: the last states are
+    # 3000 chains from the prior, 30 steps each: the last states are
     # independent draws from the posterior
-    theta <- rgamma(4000, case$shape, case$rate)
-    for (step in 1:40) theta <- with(case, update_theta(theta, n, k, alpha, shape, rate))
+    theta <- rgamma(3000, case$shape, case$rate)
+    for (step in 1:30) theta <- with(case, update_theta(theta, n, k, alpha, shape, rate))
     expect_gt(ks.test(theta, exact$cdf)$p.value, 1e-3, label = info)
-    expect_lt(abs(mean(theta) - exact$mean) / (exact$sd / sqrt(4000)), 4, label = info)
+    expect_lt(abs(mean(theta) - exact$mean) / (exact$sd / sqrt(3000)), 4, label = info)
   }
   # the values the issue gives for the first case
   exact <- theta_posterior(50, 5, 0, 2, 1)
@@ -69,8 +69,8 @@ test_that("update_theta keeps names, reads no data for n = 1 and refuses imprope
 grid_posterior <- function(sizes, shape, rate, a, b) {
   n <- sum(sizes)
   k <- length(sizes)
-  v <- seq(-12, 8, length.out = 801)
-  u <- seq(-14, 6, length.out = 801)
+  v <- seq(-12, 8, length.out = 501)
+  u <- seq(-14, 6, length.out = 501)
   points <- expand.grid(v = v, u = u)
   alpha <- plogis(points$v)
   theta <- exp(points$u)

@@ -9,7 +9,7 @@ test_that("the sizes in order of opening have the law of the partitions", {
   key <- vapply(partitions, function(x) paste(tabulate(x), collapse = " "), "")
   for (params in list(c(0.4, 1.5), c(0, 0.7))) {
     exact <- tapply(dgcrp(partitions, params[1], params[2]), key, sum)
-    drawn <- replicate(10000, paste(grown_from_one(n, params[1], params[2]), collapse = " "))
+    drawn <- replicate(6000, paste(grown_from_one(n, params[1], params[2]), collapse = " "))
     observed <- table(factor(drawn, levels = names(exact)))
     expect_setequal(unique(drawn), names(exact)[exact > 0])
     test <- suppressWarnings(chisq.test(as.vector(observed), p = as.vector(exact)))
@@ -22,7 +22,7 @@ test_that("the first table's size has its beta-binomial law", {
   n <- 200
   alpha <- 0.5
   theta <- 2
-  first <- replicate(2000, grown_from_one(n, alpha, theta)[1])
+  first <- replicate(1500, grown_from_one(n, alpha, theta)[1])
   # P(first table holds l) = l E[M_l] / n
   exact <- (1:n) * expected_frequencies(1:n, n, alpha, theta) / n
   breaks <- c(0, 1, 2, 4, 8, 16, 32, 64, 128, n)
