@@ -70,8 +70,9 @@ apply(draws, 2, quantile, c(0.025, 0.5, 0.975))
 confint(fit_gcrp(frequencies = tomato_est))   # profile likelihood intervals
 
 # the number of new genes in 1000 more reads, averaged over the posterior
+use <- 1:200
 new <- mapply(function(a, t) rnew_tables(1, 1000, 2586, 1825, a, t),
-              draws[, "alpha"], draws[, "theta"])
+              draws[use, "alpha"], draws[use, "theta"])
 quantile(new, c(0.025, 0.975))
 }
 \keyword{distribution}

@@ -70,7 +70,8 @@ tables_curve(object, size, level = 0.95)
 }
 \examples{
 fit <- fit_gcrp(frequencies = tomato_est)      # 2586 reads of 1825 genes
-curve <- tables_curve(fit, round(seq(10, 20000, length.out = 60)))
+# sizes above the sample cost what predict() does, so fewer of them
+curve <- tables_curve(fit, c(round(seq(10, 2586, length.out = 30)), 2586 * 2:8))
 head(curve, 3)
 curve[curve$method == "observed", ]
 plot(curve, coverage = TRUE)
