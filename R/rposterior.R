@@ -5,8 +5,9 @@
 # Jacobians), where it is smooth and bounded: over a box outside of which
 # its density stays below e^-30 of its peak, cut into cells. Each cell's
 # envelope is its largest corner value raised by twice the most a smooth
-# function can rise inside it by its second differences; a point is drawn from a cell chosen by its envelope and kept with
-# the chance density / envelope. Every proposal checks the envelope: a
+# function can rise inside it by its second differences, and never above
+# the mode; a point is drawn from a cell chosen by its envelope and kept
+# with the chance density / envelope. Every proposal checks the envelope: a
 # point above its cell's envelope makes the grid finer and the draws start
 # again, so the draws kept come from the posterior restricted to the box.
 rposterior <- function(nsim, x, alpha = NULL, shape = 1, rate = 1, alpha_prior = c(1, 1),
