@@ -66,7 +66,8 @@ discount_for <- function(measure, target, holds, name, context, call) {
   ends <- c(measure(0), if (is.na(top)) measure(0) else measure(top))
   if (target == ends[1L]) return(0)
   if ((target - ends[1L]) * (target - ends[2L]) > 0) {
-    refuse(sprintf("`%s` = %s is out of reach %s: it must lie between %s (alpha = 0) and %s (alpha = %s)",
+    refuse(sprintf(paste("`%s` = %s is out of reach %s: it must lie between %s (alpha = 0)",
+                         "and %s (alpha = %s)"),
                    name, format(target), context, format(ends[1L], digits = 6),
                    format(ends[2L], digits = 6), format(top, digits = 10)), call)
   }

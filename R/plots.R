@@ -52,9 +52,10 @@ plot.tables_curve <- function(x, coverage = FALSE, ...) {
   within <- curve$size <= observed[["n"]]
   lines(curve$size[within], curve$expected[within], col = "steelblue", lwd = 2)
   beyond <- curve$size >= observed[["n"]]
-  lines(c(if (!any(curve$size == observed[["n"]]) && any(within)) observed[["n"]], curve$size[beyond]),
-        c(if (!any(curve$size == observed[["n"]]) && any(within)) observed[["k"]], curve$expected[beyond]),
-        col = "steelblue", lwd = 2, lty = 2)
+  # the dashed part starts from the observed sample when no size is n
+  joined <- !any(curve$size == observed[["n"]]) && any(within)
+  lines(c(if (joined) observed[["n"]], curve$size[beyond]),
+        c(if (joined) observed[["k"]], curve$expected[beyond]), col = "steelblue", lwd = 2, lty = 2)
   points(observed[["n"]], observed[["k"]], pch = 16)
   if (coverage) {
     plot(curve$size, curve$coverage, type = "n", las = 1, ylim = c(0, 1),

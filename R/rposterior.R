@@ -150,7 +150,9 @@ draw_from_envelope <- function(nsim, density, grid) {
   while (nrow(kept) < nsim) {
     batch <- max(256L, 4L * (nsim - nrow(kept)))
     cell <- sample.int(length(weight), batch, replace = TRUE, prob = weight)
-    place <- if (free == 1L) list(cell) else list((cell - 1L) %% cells[1L] + 1L, (cell - 1L) %/% cells[1L] + 1L)
+    place <- if (free == 1L) list(cell) else {
+      list((cell - 1L) %% cells[1L] + 1L, (cell - 1L) %/% cells[1L] + 1L)
+    }
     points <- matrix(vapply(seq_len(free), function(d) {
       grid$knots[[d]][place[[d]]] + stats::runif(batch) * widths[[d]][place[[d]]]
     }, numeric(batch)), batch)
