@@ -71,16 +71,7 @@ rarefied_tables <- function(m, data) {
         if (m[j] <= n) out[short, j] <- cumprod((n - m[j] - 0:(top - 1)) / (n - 0:(top - 1)))[s[short]]
       }
     }
-    long <- which(!short)
-    if (length(long) > 0L) {
-      steps <- rep(m, each = length(long))
-      sizes <- rep(s[long], times = length(m))
-      value <- numeric(length(steps))
-      some <- n - sizes >= steps
-      value[some] <- exp(log_rising_ratio(n - steps[some] - sizes[some] + 1, n - sizes[some] + 1,
-                                          steps[some], sizes[some]))
-      out[long, ] <- value
-    }
+    if (!all(short)) out[!short, ] <- subsample_ratios(s[!short], m, n)
     pmax(out, 0)
   }
   q <- missed(size)
@@ -114,14 +105,21 @@ rarefied_tables <- function(m, data) {
 # sum_j n_j / n C(n - n_j, m) / C(n - 1, m), for m < n, grouped by size:
 # C(n - s, m) / C(n - 1, m) = (n - m - s + 1)_(s - 1) / (n - s + 1)_(s - 1).
 missed_next <- function(m, data) {
-  n <- data$n
-  s <- rep(data$size, times = length(m))
-  steps <- rep(m, each = length(data$size))
-  out <- numeric(length(s))
-  some <- n - s >= steps & steps < n
-  out[some] <- exp(log_rising_ratio(n - steps[some] - s[some] + 1, n - s[some] + 1, steps[some],
-                                    s[some] - 1))
-  colSums(matrix(data$count * data$size / n * out, ncol = length(m)))
+  ratios <- subsample_ratios(data$size, m, data$n, data$size - 1)
+  colSums(data$count * data$size / data$n * ratios)
+}
+
+# (n - m - s + 1)_j / (n - s + 1)_j with j = `factors`, as a matrix with a
+# row per s and a column per m: 0 where fewer than m customers lie outside
+# a table of s.
+subsample_ratios <- function(s, m, n, factors = s) {
+  sizes <- rep(s, times = length(m))
+  steps <- rep(m, each = length(s))
+  value <- numeric(length(steps))
+  some <- n - sizes >= steps
+  value[some] <- exp(log_rising_ratio(n - steps[some] - sizes[some] + 1, n - sizes[some] + 1,
+                                      steps[some], rep(factors, times = length(m))[some]))
+  matrix(value, length(s))
 }
 
 by_product <- 2^20
