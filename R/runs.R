@@ -272,9 +272,25 @@ share_run <- list(
     total_step <- step + runs$complement_step[at]
     eps <- d * step / t0
     eps_total <- d * total_step / (t0 + c0)
-    d * (log_share(t1, c1, t1 + c1) - eps * log1p_gap(eps) + eps_total * log1p_gap(eps_total))
+    # the gap between the two integrals' corrections, each near 1 once eps is
+    # large, is taken from the gap between the two eps, which is known
+    # without their cancellation
+    gap <- (runs$complement_step[at] * t0 - step * c0) * (d / (t0 * (t0 + c0)))
+    d * (log_share(t1, c1, t1 + c1) + log1p_ratio_gap(eps, eps_total, gap))
   }
 )
+
+# log1p(x) / x - log1p(y) / y for x, y >= 0 whose gap y - x is given: from
+# that gap where both are large, as
+#   (y - x) log1p(x) / (x y) - log1p((y - x) / (1 + x)) / y,
+# two terms that share no large part; from the gaps to 1 below, where those
+# would cancel and the ratios themselves are small.
+log1p_ratio_gap <- function(x, y, gap) {
+  large <- pmin(x, y) >= series_switch
+  out <- y * log1p_gap(y) - x * log1p_gap(x)
+  out[large] <- (gap * log1p(x) / (x * y) - log1p(gap / (1 + x)) / y)[large]
+  out
+}
 
 # Functions of eps >= 0 whose plain forms cancel as eps -> 0; below the
 # switch they are summed from their series, alternating with terms that

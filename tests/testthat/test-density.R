@@ -133,7 +133,11 @@ test_that("log probabilities keep their digits where the log-gamma form cancelle
     list(x = rep(1, 1e6), alpha = 0, theta = 0.01, reference = one_table),
     list(x = rep(1, 1e4), alpha = 2^-40, theta = 1e-8, reference = one_table),
     list(x = seq_len(1000), alpha = 0, theta = 1e10, reference = singletons),
-    list(x = seq_len(1000), alpha = 0.999, theta = 1e7, reference = singletons)
+    list(x = seq_len(1000), alpha = 0.999, theta = 1e7, reference = singletons),
+    # many singletons near alpha = 1: the run's two integrals are each near
+    # its length and differ by little
+    list(x = seq_len(1e5), alpha = 1 - 2^-20, theta = 1, reference = singletons),
+    list(x = seq_len(2e5), alpha = 0.9, theta = 0.5, reference = singletons)
   )
   for (case in cases) {
     n <- length(case$x)
