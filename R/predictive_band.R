@@ -22,14 +22,14 @@
 # The chain's cost up to which predict() takes the exact law, in seconds.
 predict_exact_reach <- 1
 
-openings_band <- function(probs, m, n, k, alpha, theta) {
+openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_exact_reach) {
   shape <- NULL
   bands <- lapply(m, function(steps) {
     chain <- openings_chain(steps, n, k, alpha, theta)
     support <- chain$support
     if (support[1L] == support[2L]) return(list(ends = support, method = "exact"))
     if (alpha == 0) return(list(ends = bernoulli_sum_quantiles(chain, probs), method = "exact"))
-    if (law_seconds(chain) <= predict_exact_reach) {
+    if (law_seconds(chain) <= exact_reach) {
       return(list(ends = law_quantiles(openings_law(chain), probs), method = "exact"))
     }
     if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)

@@ -51,3 +51,25 @@ log_law_by_chain <- function(n, alpha, theta, top = n) {
   }
   lp
 }
+
+# The variance of the table count by the one-step recursion
+#   v <- v (1 + 2 alpha / (theta + i)) + p q,  p = (theta + alpha e) / (theta + i),
+#   e <- e + p,
+# started from `tables` tables among `seated` customers; each element is the
+# variance after that many further customers. The chance of staying,
+# q = 1 - p = (i - e + (1 - alpha) e) / (theta + i), is carried as i - e so
+# that it keeps its digits when alpha is near 1.
+variance_by_recursion <- function(steps, seated, tables, alpha, theta) {
+  v <- numeric(steps + 1)
+  e <- tables
+  stayed <- seated - tables
+  for (j in seq_len(steps)) {
+    total <- theta + seated + j - 1
+    p <- (theta + alpha * e) / total
+    q <- (stayed + (1 - alpha) * e) / total
+    v[j + 1] <- v[j] * (1 + 2 * alpha / total) + p * q
+    e <- e + p
+    stayed <- stayed + q
+  }
+  v
+}

@@ -27,6 +27,23 @@ test_that("the rarefied curve is that of every subsample", {
   expect_true(all(curve$lower <= curve$expected & curve$expected <= curve$upper))
 })
 
+test_that("the rarefied band is the normal one, and the full sample's coverage is Chao and Jost's", {
+  # three singletons and two doubletons among ten customers
+  labels <- c(1, 1, 1, 2, 2, 3, 4, 6, 5, 5)
+  m <- c(2, 4, 6)
+  curve <- tables_curve(labels, c(m, 10), level = 0.9)
+  z <- qnorm(0.95)
+  for (j in seq_along(m)) {
+    exact <- rarefied_by_enumeration(labels, m[j])
+    expect_equal(c(curve$lower[j], curve$upper[j]),
+                 c(max(exact$mean - z * sqrt(exact$variance), 1),
+                   min(exact$mean + z * sqrt(exact$variance), m[j], 6)),
+                 tolerance = 1e-12, info = sprintf("m = %d", m[j]))
+  }
+  # 1 - f1 / n (n - 1) f1 / ((n - 1) f1 + 2 f2), n = 10, f1 = 3, f2 = 2
+  expect_equal(curve$coverage[4], 1 - 3 / 10 * 27 / 31, tolerance = 1e-15)
+})
+
 test_that("large tables take the runs where the running product would be too long", {
   data <- partition_summary(c(3e6, 5, 2, 1), c(1, 2, 1, 3))
   m <- c(10, 1e5, 2e6)
@@ -75,6 +92,11 @@ test_that("the plots draw and return what they drew", {
   expect_identical(spectrum$observed, as.numeric(tomato_est[as.character(1:10)]))
   expect_equal(spectrum$expected, expected_frequencies(1:10, nobs(fit), coef(fit)[["alpha"]],
                                                         coef(fit)[["theta"]]))
+  spread <- qnorm(0.95) * sqrt(var_frequencies(1:10, nobs(fit), coef(fit)[["alpha"]],
+                                               coef(fit)[["theta"]]))
+  band <- plot(fit, sizes = 1:10, level = 0.9)
+  expect_equal(band$lower, pmax(spectrum$expected - spread, 0))
+  expect_equal(band$upper, spectrum$expected + spread)
   curve <- tables_curve(fit, c(10, 1000, 2000, 5000))
   expect_identical(plot(curve, coverage = TRUE), curve)
   expect_error(plot(curve, coverage = NA), "coverage")

@@ -217,34 +217,31 @@ test_that("without a discount the band is the exact law at any m", {
 test_that("with a discount, the limit law with the exact mean and spread gives the exact band", {
   # against the chain where both run, from a few customers to the tomato
   # data, every quantile within one table
-  probs <- c(0.025, 0.5, 0.975)
+  probs <- c(0.025, 0.1, 0.25, 0.5, 0.75, 0.9, 0.975)
   cases <- data.frame(m = c(1e4, 2e4, 5000, 2e4), n = c(2586, 50, 10, 5), k = c(1825, 20, 3, 1),
                       alpha = c(0.6119, 0.5, 0.8, 0.3), theta = c(741.33, 2, -0.5, 10))
+  matched <- 0
   for (r in seq_len(nrow(cases))) {
     with(cases[r, ], {
-      shape <- limit_shape(probs, n, k, alpha, theta)
-      centre <- mean_openings(m, n, k, alpha, theta)
-      spread <- sqrt(openings_variance(m, n, k, alpha, theta))
-      limit <- ceiling(centre + spread * shape - 0.5)
+      # the limit band even where the exact law is cheap
+      band <- openings_band(probs, m, n, k, alpha, theta, exact_reach = -1)
+      expect_identical(band$method, "limit")
       exact <- qnew_tables(probs, m, n, k, alpha, theta)
-      expect_lte(max(abs(limit - exact)), 1, label = sprintf("m = %g, n = %g", m, n))
+      expect_lte(max(abs(band$ends - exact)), 1, label = sprintf("m = %g, n = %g", m, n))
+      matched <<- matched + sum(band$ends == exact)
     })
   }
+  # rounded to the nearest count, most ends are the exact ones: a shift of
+  # one table would leave few
+  expect_gte(matched, 0.75 * length(probs) * nrow(cases))
 })
 
 test_that("the spread of the new tables follows the one-step recursion", {
-  # v <- v (1 + 2 alpha / (theta + i)) + p (1 - p), p = (theta + alpha E K) / (theta + i)
   cases <- data.frame(m = c(500, 3000, 2000), n = c(20, 100, 7), k = c(5, 60, 1),
                       alpha = c(0, 0.4, 0.9), theta = c(3, 50, -0.5))
   for (r in seq_len(nrow(cases))) {
     with(cases[r, ], {
-      mean <- k
-      v <- 0
-      for (i in n + seq_len(m) - 1) {
-        p <- (theta + alpha * mean) / (theta + i)
-        v <- v * (1 + 2 * alpha / (theta + i)) + p * (1 - p)
-        mean <- mean + p
-      }
+      v <- variance_by_recursion(m, n, k, alpha, theta)[m + 1]
       expect_equal(openings_variance(m, n, k, alpha, theta), v, tolerance = 1e-10,
                    label = sprintf("alpha = %g", alpha))
     })

@@ -141,3 +141,20 @@ test_that("odd arguments are refused or recycled as base R would", {
   for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
   expect_error(expected_frequencies(-1, 10), "`l` must be")
 })
+
+test_that("the log scale and recycled arguments give the values one by one", {
+  x <- c("a", "b", "a", "c", "a", "b")
+  cases <- data.frame(l = c(0, 1, 2, 0, 3, 1), m = c(0, 3, 10, 10, 1, 1e6),
+                      alpha = c(0.5, 0.5, 0.2, 0, 0.9, 0.3), theta = c(0.7, 2, 1, 4, -0.5, 10))
+  one_by_one <- function(f, ...) vapply(seq_len(nrow(cases)), function(r) {
+    with(cases[r, ], f(l, m, x, alpha, theta, ...))
+  }, numeric(1))
+  expect_equal(with(cases, discovery_by_frequency(l, m, x, alpha, theta)),
+               one_by_one(discovery_by_frequency), tolerance = 1e-14)
+  expect_equal(with(cases, expected_frequencies_after(l, m, x, alpha, theta)),
+               one_by_one(expected_frequencies_after), tolerance = 1e-14)
+  # the new tables' spectrum on the log scale
+  l <- c(1, 50, 4000, 9e5)
+  expect_equal(expected_new_frequencies(l, 1e6, 20, 5, 0.3, 2, log = TRUE),
+               log(expected_new_frequencies(l, 1e6, 20, 5, 0.3, 2)), tolerance = 1e-12)
+})

@@ -17,8 +17,12 @@ test_that("the parameters meet a mean and a standard deviation", {
   # the least spread is that without a discount
   least <- sqrt(var_tables(500, 0, theta_for_tables(500, 20)))
   expect_equal(parameters_for_tables(500, mean = 20, sd = least)[["alpha"]], 0)
+  # a spread that only a discount near 1 gives, and the reach that ends there
+  wide <- parameters_for_tables(500, mean = 20, sd = 82)
+  expect_gt(wide[["alpha"]], 0.9)
+  expect_equal(sqrt(var_tables(500, wide[["alpha"]], wide[["theta"]])), 82, tolerance = 1e-10)
   expect_error(parameters_for_tables(500, mean = 20, sd = 3), "between 3.93")
-  expect_error(parameters_for_tables(500, mean = 20, sd = 300), "out of reach")
+  expect_error(parameters_for_tables(500, mean = 20, sd = 300), "and 95.49")
 })
 
 test_that("the parameters meet two points of the distribution function", {

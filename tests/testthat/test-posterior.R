@@ -19,7 +19,9 @@ test_that("update_theta leaves the posterior of theta invariant", {
   set.seed(21)
   cases <- list(list(n = 50, k = 5, alpha = 0, shape = 2, rate = 1),
                 list(n = 50, k = 12, alpha = 0.5, shape = 1, rate = 0.5),
-                list(n = 3, k = 3, alpha = 0.9, shape = 0.5, rate = 2))
+                list(n = 3, k = 3, alpha = 0.9, shape = 0.5, rate = 2),
+                # more chances than one matrix holds: a block of tables at a time
+                list(n = 2000, k = 400, alpha = 0.5, shape = 2, rate = 1))
   for (case in cases) {
     info <- paste(names(case), unlist(case), sep = " = ", collapse = ", ")
     exact <- with(case, theta_posterior(n, k, alpha, shape, rate))

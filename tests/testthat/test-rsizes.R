@@ -57,6 +57,18 @@ test_that("the sizes add up to n exactly up to 2^53 and follow the seed", {
   }
 })
 
+test_that("a share of more customers than rmultinom() takes keeps each cell's chance", {
+  set.seed(15)
+  weights <- c(1, 2, 3, 10, 0.5)
+  total <- 3e9 + 7
+  counts <- multinomial_counts(total, weights)
+  expect_identical(sum(counts), total)
+  # each cell is binomial(total, its share): within six standard deviations
+  share <- weights / sum(weights)
+  z <- (counts - total * share) / sqrt(total * share * (1 - share))
+  expect_lt(max(abs(z)), 6)
+})
+
 test_that("the edges of the process and odd arguments", {
   expect_identical(rsizes(0), numeric(0))
   expect_identical(rsizes(1, 0.5, 1), 1)

@@ -1,25 +1,3 @@
-# The variance of the table count by the one-step recursion
-#   v <- v (1 + 2 alpha / (theta + i)) + p q,  p = (theta + alpha e) / (theta + i),
-#   e <- e + p,
-# started from `tables` tables among `seated` customers; each element is the
-# variance after that many further customers. The chance of staying,
-# q = 1 - p = (i - e + (1 - alpha) e) / (theta + i), is carried as i - e so
-# that it keeps its digits when alpha is near 1.
-variance_by_recursion <- function(steps, seated, tables, alpha, theta) {
-  v <- numeric(steps + 1)
-  e <- tables
-  stayed <- seated - tables
-  for (j in seq_len(steps)) {
-    total <- theta + seated + j - 1
-    p <- (theta + alpha * e) / total
-    q <- (stayed + (1 - alpha) * e) / total
-    v[j + 1] <- v[j] * (1 + 2 * alpha / total) + p * q
-    e <- e + p
-    stayed <- stayed + q
-  }
-  v
-}
-
 test_that("var_tables follows the recursion over the whole parameter range", {
   cases <- data.frame(
     alpha = c(0, 0, 1e-300, 1e-6, 0.3, 0.3, 0.4999, 0.5, 0.9, 0.999, 1 - 1e-9, 0.5, 0.2),
@@ -41,10 +19,11 @@ test_that("var_tables follows the recursion over the whole parameter range", {
 
 test_that("var_new_tables follows the recursion from the seated customers", {
   cases <- data.frame(
-    n = c(1, 10, 50, 400, 1000, 3, 10),
-    k = c(1, 10, 7, 20, 999, 1, 1),
-    alpha = c(0, 0.5, 0.3, 0.9, 0.6, 0, 0.99),
-    theta = c(2, 1, 5, -0.9, 1e7, 1e9, 0.1)
+    n = c(1, 10, 50, 400, 1000, 3, 10, 2e4),
+    k = c(1, 10, 7, 20, 999, 1, 1, 300),
+    alpha = c(0, 0.5, 0.3, 0.9, 0.6, 0, 0.99, 0.4),
+    # the last: theta far above the new customers but not above the seated
+    theta = c(2, 1, 5, -0.9, 1e7, 1e9, 0.1, 1e5)
   )
   m <- c(1, 2, 100, 5000)
   for (r in seq_len(nrow(cases))) {
