@@ -1,5 +1,5 @@
 # The law of K_n, the number of occupied tables after n customers, as d, p,
-# q and r functions with base R's conventions.
+# q and r functions with base R's conventions, and its mean and variance.
 
 dtables <- function(k, n, alpha = 0, theta = 1, log = FALSE) {
   log <- check_flag(log, "log")
@@ -30,21 +30,13 @@ rtables <- function(nsim, n, alpha = 0, theta = 1) {
   counts_as_rbinom(draw_openings(nsim, n, 0, 0, alpha, theta), n)
 }
 
-# A law of table counts, for the d, p and q functions below: its parameters
-# checked, each keeping its names and dimensions for the shape of the
-# result; the chain of one set of them; and what else the parameters must
-# satisfy once recycled.
-count_law_family <- function(n, alpha, theta, call = sys.call(-1L)) {
-  list(parameters = list(n = shaped_like(check_count_vector(n, call = call), n),
-                         alpha = shaped_like(check_number_vector(alpha, "alpha", call = call), alpha),
-                         theta = shaped_like(check_number_vector(theta, "theta", call = call), theta)),
-       chain = function(p) openings_chain(p$n, 0, 0, p$alpha, p$theta),
-       instead = "expected_tables() gives its mean at any n, and rtables() draws it.",
-       check = function(args, call) NULL)
+expected_tables <- function(n, alpha = 0, theta = 1) {
+  args <- recycled_tables_law(n, alpha, theta)
+  shaped_like(mean_tables(args$n, args$alpha, args$theta), n, alpha, theta)
 }
 
-# The parameters of a law of K_n, checked and recycled, for the functions
-# that give its moments.
-recycled_tables_law <- function(n, alpha, theta, call = sys.call(-1L)) {
-  recycle_parameters(count_law_family(n, alpha, theta, call)$parameters, call)
+var_tables <- function(n, alpha = 0, theta = 1) {
+  args <- recycled_tables_law(n, alpha, theta)
+  value <- with(args, openings_variance(pmax(n - 1, 0), 1, 1, alpha, theta))
+  shaped_like(value, n, alpha, theta)
 }

@@ -105,3 +105,22 @@ log_likelihood_hessian <- function(data, alpha, theta) {
   matrix(c(by_alpha, cross, cross, by_theta), 2, 2,
          dimnames = list(c("alpha", "theta"), c("alpha", "theta")))
 }
+
+# One value per partition and parameter pair, recycled, named by the
+# partitions when they are as many as the values.
+partition_densities <- function(sizes, alpha, theta, log) {
+  args <- recycle_parameters(list(sizes = sizes, alpha = alpha, theta = theta), sys.call(-1L))
+  value <- as.numeric(Map(function(sizes, alpha, theta) {
+    log_likelihood(summarise_sizes(unname(sizes)), alpha, theta)
+  }, args$sizes, args$alpha, args$theta))
+  if (length(sizes) == length(value)) names(value) <- names(sizes)
+  if (log) value else exp(value)
+}
+
+# The tables' probabilities, then the new table's, for one parameter pair.
+next_seat <- function(sizes, alpha, theta) {
+  seated <- sum(sizes)
+  if (seated == 0) return(1)  # the first customer opens table 1
+  if (is.infinite(theta)) return(c(sizes * 0, 1))
+  c(sizes - alpha, opening_weight(length(sizes), alpha, theta)) / total_weight(seated, theta)
+}

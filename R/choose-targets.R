@@ -1,20 +1,4 @@
-# A prior for the number of tables chosen by two targets: its mean and
-# standard deviation, or two points of its distribution function.
-parameters_for_tables <- function(n, mean = NULL, sd = NULL, q = NULL, p = NULL) {
-  n <- check_single_count(n, largest = 2^53 - 1)
-  by_moments <- !is.null(mean) || !is.null(sd)
-  if (by_moments == (!is.null(q) || !is.null(p))) {
-    refuse("give either `mean` and `sd`, or two quantiles `q` and their probabilities `p`",
-           sys.call())
-  }
-  call <- sys.call()
-  if (by_moments) return(moments_targets(n, mean, sd, call))
-  # the law itself may be out of reach at this n; say so as this call
-  tryCatch(quantile_targets(n, q, p, call), error = function(e) {
-    if (identical(conditionCall(e), call)) stop(e)
-    refuse(paste("quantile targets need the law of K_n:", conditionMessage(e)), call)
-  })
-}
+# The discount and concentration that meet two targets for the number of tables.
 
 # At a fixed mean the spread grows with alpha, so one root in alpha meets
 # the sd; theta follows from the mean.

@@ -1,29 +1,5 @@
-rcontinue <- function(m, x, alpha = 0, theta = 1) {
-  m <- check_single_count(m, "m")
-  sizes <- table_sizes(x)
-  if (length(x) > 0 && !(is.factor(x) || typeof(x) %in% c("integer", "double", "complex", "character"))) {
-    refuse(sprintf("labels of type %s cannot name new tables: give `x` as numbers, text, dates or a factor",
-                   typeof(x)), sys.call())
-  }
-  alpha <- check_single_number(alpha, "alpha")
-  theta <- check_single_number(theta, "theta")
-  check_discount(alpha, theta)
-  k <- length(sizes)
-  if (k == 0) return(rgcrp(m, alpha, theta))
-  step <- continuation_counts(sizes, m, alpha, theta)
-  newcomers <- step$newcomers
-  joining <- step$joining
-  # The newcomers seat among themselves as a fresh restaurant whose
-  # concentration is the opening weight theta + k alpha, and all arrive in
-  # a random order.
-  table <- integer(m)
-  new_at <- sort(sample.int(m, newcomers))
-  table[new_at] <- k + rgcrp(newcomers, alpha, opening_weight(k, alpha, theta))
-  old_at <- setdiff(seq_len(m), new_at)
-  joined <- rep.int(seq_len(k), joining)
-  table[old_at] <- joined[sample.int(length(joined))]
-  continued_labels(x, names(sizes), table)
-}
+# How further customers join a partition, and the sizes of a partition
+# grown by continuations.
 
 # Labels for table numbers: x's own labels for its tables, in order of
 # first use, and after them labels for the new ones of x's own type and
@@ -98,3 +74,25 @@ multinomial_counts <- function(total, weights) {
   on_left <- rbinom(1L, total, share)
   c(multinomial_counts(on_left, weights[left]), multinomial_counts(total - on_left, weights[-left]))
 }
+
+# 2^27 sizes take a gigabyte.
+most_sizes <- 2^27
+
+grown_sizes <- function(n, alpha, theta, by_labels = seated_by_labels) {
+  if (n == 0) return(numeric(0))
+  first <- min(n, by_labels)
+  sizes <- as.double(tabulate(rgcrp(first, alpha, theta)))
+  seated <- first
+  while (seated < n) {
+    m <- min(seated, n - seated)
+    step <- continuation_counts(sizes, m, alpha, theta)
+    opened <- grown_sizes(step$newcomers, alpha, opening_weight(length(sizes), alpha, theta),
+                          by_labels)
+    sizes <- c(sizes + step$joining, opened)
+    seated <- seated + m
+  }
+  sizes
+}
+
+# Below this many customers the labels are cheaper than a continuation.
+seated_by_labels <- 2^16

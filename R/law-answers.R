@@ -1,7 +1,6 @@
 # What the laws of table counts share, whichever count they are of: the
-# d, p and q functions over a family of laws (the table count of
-# tables.R, the new tables of new_tables.R), their answers from the ends of
-# the support and from the law's window, and the draws of the count.
+# d, p and q answers over a family of laws (the table count and the new
+# tables), from the ends of the support and from the law's window.
 
 # The d, p and q functions of a law of table counts. Each answers from the
 # two ends of the support where it can, in closed form, and from the law's
@@ -235,6 +234,7 @@ tables_quantile <- function(law, p, lower.tail, log.p) {
 first_at_least <- function(increasing, target) {
   findInterval(target, increasing, left.open = TRUE) + 1
 }
+
 first_at_most <- function(decreasing, target) {
   length(decreasing) - findInterval(target, rev(decreasing)) + 1
 }
@@ -257,44 +257,13 @@ far_log_quantile <- function(law, lp, lower.tail, tails) {
   }
 }
 
-# Integers, as rbinom() gives them, unless the counts could pass the
-# largest integer.
-counts_as_rbinom <- function(counts, largest) {
-  if (largest <= .Machine$integer.max) as.integer(counts) else counts
+# log(exp(a) + exp(b)), elementwise, without overflow or underflow.
+log_add <- function(a, b) {
+  larger <- pmax(a, b)
+  out <- larger + log1p(exp(-abs(a - b)))
+  out[larger == -Inf] <- -Inf
+  out
 }
 
-# The number of tables opened by `steps` customers who come after `seated`
-# customers at `tables` tables, nsim times.
-draw_openings <- function(nsim, steps, seated, tables, alpha, theta) {
-  chain <- openings_chain(steps, seated, tables, alpha, theta)
-  if (chain$support[1L] == chain$support[2L]) return(rep.int(chain$support[1L], nsim))
-  chain$offset + draw_chain_openings(nsim, chain$steps, chain$seated, chain$tables, alpha, theta)
-}
-
-draw_chain_openings <- function(nsim, steps, seated, tables, alpha, theta) {
-  # Only the customers who open tables are drawn. With `seated` customers at
-  # `tables` tables, the wait s for the next opening has
-  #   P(s > m) = (a)_m / (a + b)_m,  a = seated - tables alpha,
-  #                                  b = theta + tables alpha,
-  # the law of a geometric wait whose chance of success is Beta(b, a):
-  # E[(1 - W)^m] for W ~ Beta(b, a) is that ratio. So each table costs two
-  # draws, and a simulation costs O(tables opened), not O(steps).
-  until <- seated + steps
-  opened <- numeric(nsim)
-  now <- rep.int(seated, nsim)
-  open <- seq_len(nsim)
-  while (length(open) > 0L) {
-    k <- tables + opened[open]
-    chance <- rbeta(length(open), opening_weight(k, alpha, theta),
-                    staying_weight(now[open], k, alpha))
-    # the geometric wait by inversion; a chance of 0 (a Beta draw that
-    # underflowed) waits for ever
-    wait <- floor(log(runif(length(open))) / log1p(-chance)) + 1
-    arrives <- now[open] + wait
-    came <- arrives <= until
-    opened[open[came]] <- opened[open[came]] + 1
-    now[open[came]] <- arrives[came]
-    open <- open[came]
-  }
-  opened
-}
+# log(cumsum(exp(lp))), term by term, so that no term underflows.
+cumulative_log_sum <- function(lp) Reduce(log_add, lp, accumulate = TRUE)

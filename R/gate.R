@@ -1,4 +1,5 @@
-# Argument checks shared by the exported functions. They run before the
+# The gate: every check of the arguments that users pass, and the readers of
+# partitions. Front ends call it once, before any engine and before the
 # compiled routines, so a refused call never touches the random stream.
 # Errors name the exported function that was called, as the compiled
 # routines' own errors do.
@@ -123,6 +124,24 @@ check_seated <- function(n, k, call = sys.call(-1L)) {
   }
 }
 
+# A proper Gamma prior: a shape and a rate, both finite and > 0.
+check_gamma_prior <- function(shape, rate, call = sys.call(-1L)) {
+  shape <- check_single_number(shape, "shape", call)
+  rate <- check_single_number(rate, "rate", call)
+  if (!(is.finite(shape) && shape > 0 && is.finite(rate) && rate > 0)) {
+    refuse("the Gamma prior needs a finite `shape` > 0 and a finite `rate` > 0 (a rate, not a scale): else it is not proper",
+           call)
+  }
+}
+
+check_beta_prior <- function(shapes, call = sys.call(-1L)) {
+  if (!is.numeric(shapes) || length(shapes) != 2L || anyNA(shapes) ||
+      any(!is.finite(shapes) | shapes <= 0)) {
+    refuse("`alpha_prior` must be the two finite shapes > 0 of a Beta prior: else it is not proper",
+           call)
+  }
+}
+
 # Labels of any atomic type or a factor; only which customers share a label
 # matters, so they are reduced to table sizes, in order of first use and
 # named by their labels.
@@ -159,6 +178,94 @@ split_matrix <- function(x, margin) {
   parts <- lapply(seq_len(dim(x)[margin]), function(j) if (margin == 1L) x[j, ] else x[, j])
   names(parts) <- dimnames(x)[[margin]]
   parts
+}
+
+# The partition, from exactly one of its three forms, as partition_summary()
+# gives it. Sizes and frequencies are whole numbers up to 2^53, and the
+# number of customers below it, so that every count stays exact.
+observed_partition <- function(x, sizes, frequencies, call = sys.call(-1L)) {
+  given <- !c(is.null(x), is.null(sizes), is.null(frequencies))
+  if (sum(given) != 1L) {
+    refuse("give the partition in exactly one form: `x`, `sizes` or `frequencies`", call)
+  }
+  data <- if (given[1L]) {
+    summarise_sizes(as.double(table_sizes(x, call)))
+  } else if (given[2L]) {
+    if (!is_whole(sizes, 1)) refuse("`sizes` must be positive whole numbers, at most 2^53", call)
+    summarise_sizes(as.double(sizes))
+  } else {
+    frequencies_summary(frequencies, call)
+  }
+  if (data$n >= 2^53) {
+    refuse("the partition must have fewer than 2^53 customers, past which their count is not exact",
+           call)
+  }
+  data
+}
+
+frequencies_summary <- function(frequencies, call) {
+  counts <- unclass(frequencies)
+  if (!is_whole(counts, 0)) {
+    refuse("`frequencies` must be whole numbers >= 0 of tables of each size, at most 2^53", call)
+  }
+  size <- if (is.null(names(counts))) seq_along(counts) else suppressWarnings(as.numeric(names(counts)))
+  if (!is_whole(size, 1)) {
+    refuse("the names of `frequencies` must be the table sizes, positive whole numbers", call)
+  }
+  if (anyDuplicated(size)) refuse("the names of `frequencies` must not repeat a size", call)
+  partition_summary(as.double(size), as.double(counts))
+}
+
+# A law of table counts, for the d, p and q functions below: its parameters
+# checked, each keeping its names and dimensions for the shape of the
+# result; the chain of one set of them; and what else the parameters must
+# satisfy once recycled.
+count_law_family <- function(n, alpha, theta, call = sys.call(-1L)) {
+  list(parameters = list(n = shaped_like(check_count_vector(n, call = call), n),
+                         alpha = shaped_like(check_number_vector(alpha, "alpha", call = call), alpha),
+                         theta = shaped_like(check_number_vector(theta, "theta", call = call), theta)),
+       chain = function(p) openings_chain(p$n, 0, 0, p$alpha, p$theta),
+       instead = "expected_tables() gives its mean at any n, and rtables() draws it.",
+       check = function(args, call) NULL)
+}
+
+# The parameters of a law of K_n, checked and recycled, for the functions
+# that give its moments.
+recycled_tables_law <- function(n, alpha, theta, call = sys.call(-1L)) {
+  recycle_parameters(count_law_family(n, alpha, theta, call)$parameters, call)
+}
+
+# The law of the new tables as a family of count_law_family()'s kind.
+new_law_family <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
+  list(parameters = list(m = shaped_like(check_count_vector(m, "m", call = call), m),
+                         n = shaped_like(check_count_vector(n, call = call), n),
+                         k = shaped_like(check_count_vector(k, "k", call = call), k),
+                         alpha = shaped_like(check_number_vector(alpha, "alpha", call = call), alpha),
+                         theta = shaped_like(check_number_vector(theta, "theta", call = call), theta)),
+       chain = function(p) openings_chain(p$m, p$n, p$k, p$alpha, p$theta),
+       instead = paste("expected_new_tables() gives its mean at any m, rnew_tables() draws it,",
+                       "and predict() on a fit gives a band from a limit law."),
+       check = function(args, call) check_seated(args$n, args$k, call))
+}
+
+# Its parameters recycled and checked, for the functions that need no law.
+recycled_new_law <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
+  family <- new_law_family(m, n, k, alpha, theta, call)
+  args <- recycle_parameters(family$parameters, call)
+  family$check(args, call)
+  args
+}
+
+recycled_frequency_law <- function(l, n, alpha, theta, call = sys.call(-1L)) {
+  l <- shaped_like(check_count_vector(l, "l", call = call), l)
+  recycle_parameters(c(list(l = l), count_law_family(n, alpha, theta, call)$parameters), call)
+}
+
+recycled_continuation <- function(l, m, alpha, theta, call = sys.call(-1L)) {
+  recycle_parameters(list(l = check_count_vector(l, "l", call = call),
+                          m = check_count_vector(m, "m", call = call),
+                          alpha = check_number_vector(alpha, "alpha", call = call),
+                          theta = check_number_vector(theta, "theta", call = call)), call)
 }
 
 refuse <- function(message, call) {

@@ -1,0 +1,43 @@
+# Draws of the number of tables that customers open.
+
+# Integers, as rbinom() gives them, unless the counts could pass the
+# largest integer.
+counts_as_rbinom <- function(counts, largest) {
+  if (largest <= .Machine$integer.max) as.integer(counts) else counts
+}
+
+# The number of tables opened by `steps` customers who come after `seated`
+# customers at `tables` tables, nsim times.
+draw_openings <- function(nsim, steps, seated, tables, alpha, theta) {
+  chain <- openings_chain(steps, seated, tables, alpha, theta)
+  if (chain$support[1L] == chain$support[2L]) return(rep.int(chain$support[1L], nsim))
+  chain$offset + draw_chain_openings(nsim, chain$steps, chain$seated, chain$tables, alpha, theta)
+}
+
+draw_chain_openings <- function(nsim, steps, seated, tables, alpha, theta) {
+  # Only the customers who open tables are drawn. With `seated` customers at
+  # `tables` tables, the wait s for the next opening has
+  #   P(s > m) = (a)_m / (a + b)_m,  a = seated - tables alpha,
+  #                                  b = theta + tables alpha,
+  # the law of a geometric wait whose chance of success is Beta(b, a):
+  # E[(1 - W)^m] for W ~ Beta(b, a) is that ratio. So each table costs two
+  # draws, and a simulation costs O(tables opened), not O(steps).
+  until <- seated + steps
+  opened <- numeric(nsim)
+  now <- rep.int(seated, nsim)
+  open <- seq_len(nsim)
+  while (length(open) > 0L) {
+    k <- tables + opened[open]
+    chance <- rbeta(length(open), opening_weight(k, alpha, theta),
+                    staying_weight(now[open], k, alpha))
+    # the geometric wait by inversion; a chance of 0 (a Beta draw that
+    # underflowed) waits for ever
+    wait <- floor(log(runif(length(open))) / log1p(-chance)) + 1
+    arrives <- now[open] + wait
+    came <- arrives <= until
+    opened[open[came]] <- opened[open[came]] + 1
+    now[open[came]] <- arrives[came]
+    open <- open[came]
+  }
+  opened
+}

@@ -1,0 +1,38 @@
+# Bands for the number of new tables among further customers, at any
+# number of them. Without a discount, the exact law from its characteristic
+# function; with one, from its chain where that is cheap, and beyond from
+# the shape of its limit law, standardised, with the exact mean and
+# variance: the limit alone would miss both by terms of order
+# (theta + n) / m, which at m = 10 n narrow the band by a tenth.
+
+# The chain's cost up to which predict() takes the exact law, in seconds.
+predict_exact_reach <- 1
+
+openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_exact_reach) {
+  shape <- NULL
+  bands <- lapply(m, function(steps) {
+    chain <- openings_chain(steps, n, k, alpha, theta)
+    support <- chain$support
+    if (support[1L] == support[2L]) return(list(ends = support, method = "exact"))
+    if (alpha == 0) return(list(ends = bernoulli_sum_quantiles(chain, probs), method = "exact"))
+    if (law_seconds(chain) <= exact_reach) {
+      return(list(ends = law_quantiles(openings_law(chain), probs), method = "exact"))
+    }
+    if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
+    with(chain, {
+      mean <- mean_openings(steps, seated, tables, alpha, theta)
+      spread <- sqrt(openings_variance(steps, seated, tables, alpha, theta))
+      ends <- offset + ceiling(mean + spread * shape - 0.5)  # a continuity correction
+      list(ends = pmin(pmax(ends, support[1L]), support[2L]), method = "limit")
+    })
+  })
+  list(ends = t(vapply(bands, `[[`, numeric(length(probs)), "ends")),
+       method = vapply(bands, `[[`, "", "method"))
+}
+
+# The least counts whose lower tails reach each of `probs`, from a law's
+# window (the probabilities outside it are negligible).
+law_quantiles <- function(law, probs) {
+  lower <- cumsum(law$p)
+  law$first + vapply(probs, function(p) which(lower >= p * (1 - quantile_fuzz))[1L] - 1, 1)
+}

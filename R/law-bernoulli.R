@@ -1,0 +1,68 @@
+# Without a discount the new tables are a sum of independent Bernoulli
+# variables, with chances theta / (theta + i), whose characteristic function
+#   prod_i (i + theta e^(it)) / (i + theta)
+# is a ratio of gamma functions: the law follows exactly, up to rounding,
+# by inverting it over a window of the counts.
+
+# The quantiles of a chain without a discount, from its characteristic
+# function phi at t_k = 2 pi k / N on its grid. Over the grid, from L on,
+#   P(J <= j) = (j - L + 1) / N
+#               + (2 / N) Re sum_{0 < k <= N/2} phi(t_k) e^(-i t_k L) (1 - e^(-i t_k (j - L + 1))) / (1 - e^(-i t_k)),
+# the term at k = N/2 halved,
+# where |phi(t)| <= exp(-2 Var(J) t^2 / pi^2) lets the sum stop at
+# t = 14 / sd(J), past which each term is below 1e-17: a few hundred terms
+# whatever m is.
+bernoulli_sum_quantiles <- function(chain, probs) {
+  with(bernoulli_grid(chain), {
+    k <- seq_len(min(size / 2, ceiling(14 / spread * size / (2 * pi))))
+    t <- 2 * pi * k / size
+    turned <- exp(bernoulli_log_transform(chain, t, first))
+    weight <- turned / (1 - exp(-1i * t)) * ifelse(k == size / 2, 0.5, 1)  # t = pi is its own pair
+    cdf <- function(j) {
+      (j - first + 1) / size + 2 / size * sum(Re(weight * (1 - exp(-1i * t * (j - first + 1)))))
+    }
+    last <- min(chain$steps, first + size - 1)
+    chain$offset + vapply(probs, function(p) {
+      # the least count whose lower tail reaches p, by bisection
+      low <- first - 1
+      high <- last
+      while (high - low > 1) {
+        middle <- floor((low + high) / 2)
+        if (cdf(middle) >= p * (1 - quantile_fuzz)) high <- middle else low <- middle
+      }
+      high
+    }, 1)
+  })
+}
+
+# The grid of a chain without a discount: N = size points, past some 20
+# standard deviations of the count and 40 counts, from count `first` on;
+# what lies further out and folds onto it is below 1e-20.
+bernoulli_grid <- function(chain) {
+  with(chain, {
+    mean <- mean_openings(steps, seated, tables, 0, theta)
+    spread <- sqrt(openings_variance(steps, seated, tables, 0, theta))
+    size <- 2^max(6, ceiling(log2(20 * spread + 40)))
+    list(spread = spread, size = size, first = max(0, round(mean) - size / 2))
+  })
+}
+
+# log(phi(t) e^(-i t first)), the phase taken back within the logarithm:
+# phi(t) = prod_i (i + theta e^(it)) / (i + theta) is a ratio of gamma
+# functions at arguments a shift theta (e^(it) - 1) apart.
+bernoulli_log_transform <- function(chain, t, first) {
+  shift <- chain$theta * (exp(1i * t) - 1)
+  lgamma_shift(total_weight(chain$seated + chain$steps, chain$theta), shift) -
+    lgamma_shift(total_weight(chain$seated, chain$theta), shift) - 1i * t * first
+}
+
+# The law of a chain without a discount over its grid, by the discrete
+# Fourier transform of phi: each probability to about 1e-14, so to a
+# relative 1e-9 wherever it is above 1e-5.
+bernoulli_window <- function(chain) {
+  with(bernoulli_grid(chain), {
+    t <- 2 * pi * (seq_len(size) - 1) / size
+    p <- pmax(Re(stats::fft(exp(bernoulli_log_transform(chain, t, first)))) / size, 0)
+    list(first = first + chain$offset, p = p[seq_len(min(size, chain$steps - first + 1))])
+  })
+}

@@ -1,0 +1,45 @@
+# What an exact law costs, and the refusal past its reach.
+
+# What the exact law costs, in seconds as measured on one core of a 2025
+# server: the chain runs over its steps, each across the window of counts
+# above the negligible probability, some 80 standard deviations wide; and
+# without a discount over blocks of 64 customers through a compiled
+# convolution.
+law_seconds <- function(chain, top = Inf) {
+  if (chain$support[1L] == chain$support[2L]) return(0)
+  width <- law_width(chain, top)
+  if (chain$alpha == 0) {
+    chain$steps / 64 * (2e-4 + 2.5e-7 * width)
+  } else {
+    chain$steps * (4e-6 + 4e-9 * width)
+  }
+}
+
+law_width <- function(chain, top = Inf) {
+  with(chain, {
+    mean <- mean_openings(steps, seated, tables, alpha, theta)
+    spread <- sqrt(openings_variance(steps, seated, tables, alpha, theta))
+    min(steps + 1, mean + 80 * spread + 50, top - offset + 1)
+  })
+}
+
+# The exact law is computed up to about ten minutes' work, and refused past
+# it with what it would take.
+law_reach <- 600
+
+check_reach <- function(chain, top, instead, call) {
+  seconds <- law_seconds(chain, top)
+  if (seconds <= law_reach) return(invisible())
+  refuse(sprintf(paste(
+    "the exact law is out of reach here: its chain would run over %s customers across a",
+    "window of about %s counts, some %s of work (it is computed up to about ten minutes'",
+    "work). Its ends are exact at any size; %s"),
+    format(chain$steps, digits = 3), format(signif(law_width(chain, top), 2)), duration(seconds),
+    instead), call)
+}
+
+duration <- function(seconds) {
+  units <- c(seconds = 1, minutes = 60, hours = 3600, days = 86400, years = 3.15576e7)
+  unit <- max(which(seconds >= units), 1L)
+  paste(format(signif(seconds / units[[unit]], 2)), names(units)[unit])
+}
