@@ -2,12 +2,7 @@
 
 coef.gcrp_fit <- function(object, ...) object$coefficients
 
-# The information's entries can differ by twenty orders of magnitude (theta
-# in the billions), so it is inverted with its diagonal scaled to 1.
-vcov.gcrp_fit <- function(object, ...) {
-  scale <- 1 / sqrt(diag(object$information))
-  solve(object$information * outer(scale, scale)) * outer(scale, scale)
-}
+vcov.gcrp_fit <- function(object, ...) fit_covariance(object)
 
 logLik.gcrp_fit <- function(object, ...) {
   structure(object$log_likelihood, df = length(object$free), nobs = object$data$n,
@@ -34,17 +29,9 @@ partition_line <- function(data) {
 }
 
 summary.gcrp_fit <- function(object, ...) {
-  se <- sqrt(diag(vcov(object)))
-  table <- cbind(Estimate = coef(object)[object$free], `Std. Error` = se)
-  test <- NULL
-  if (length(object$free) == 2L) {
-    data <- object$data
-    without <- log_likelihood(data, 0, best_theta(data, 0))
-    statistic <- max(2 * (object$log_likelihood - without), 0)
-    # the null alpha = 0 lies on the boundary: half chi-square(0), half chi-square(1)
-    p_value <- if (statistic > 0) 0.5 * stats::pchisq(statistic, 1, lower.tail = FALSE) else 1
-    test <- c(statistic = statistic, p.value = p_value)
-  }
+  se <- sqrt(diag(fit_covariance(object)))
+  table <- cbind(Estimate = object$coefficients[object$free], `Std. Error` = se)
+  test <- if (length(object$free) == 2L) no_discount_test(object)
   structure(list(fit = object, coefficients = table, alpha_test = test), class = "summary.gcrp_fit")
 }
 
@@ -79,30 +66,14 @@ confint.gcrp_fit <- function(object, parm, level = 0.95, ...) {
   level <- check_level(level)
   drop <- stats::qchisq(level, 1) / 2
   out <- t(vapply(parm, function(p) profile_interval(object, p, drop), numeric(2)))
-  percent <- paste(format(100 * c((1 - level) / 2, (1 + level) / 2), trim = TRUE, digits = 3), "%")
+  percent <- paste(format(100 * level_tails(level), trim = TRUE, digits = 3), "%")
   dimnames(out) <- list(parm, percent)
   out
 }
 
-# What m further customers bring, at the estimate: the expected number of
-# new tables, an equal-tailed band of probability `level` for it (none when
-# `level` is NULL) with the way it was found, and the chance that the
-# customer after them opens a table.
 predict.gcrp_fit <- function(object, m, level = 0.95, ...) {
   if (missing(m)) refuse("`m` must give the numbers of further customers", sys.call())
   m <- check_count_vector(m, "m")
   if (!is.null(level)) level <- check_level(level)
-  alpha <- coef(object)[["alpha"]]
-  theta <- coef(object)[["theta"]]
-  n <- object$data$n
-  k <- object$data$tables
-  out <- data.frame(m = m, expected = expected_new_tables(m, n, k, alpha, theta))
-  if (!is.null(level)) {
-    band <- openings_band(c((1 - level) / 2, (1 + level) / 2), m, n, k, alpha, theta)
-    out$lower <- band$ends[, 1L]
-    out$upper <- band$ends[, 2L]
-    out$method <- band$method
-  }
-  out$discovery <- discovery_probability(m, n, k, alpha, theta)
-  out
+  fit_prediction(object, m, level)
 }

@@ -2,27 +2,25 @@
 
 ddovix <- function(x, theta = 1, log = FALSE, partitions = c("columns", "rows")) {
   partitions <- check_choice(partitions, c("columns", "rows"), "partitions")
-  sizes <- partition_sizes(x, partitions)
-  theta <- check_number_vector(theta, "theta")
+  sizes <- read_partitions(x, partitions)
   log <- check_flag(log, "log")
+  theta <- check_number_vector(theta, "theta")
   check_concentration(theta)
-  partition_densities(sizes, 0, theta, log)
+  args <- gate_vectors(values = list(sizes = sizes, alpha = 0, theta = theta))
+  partition_densities(sizes, args, log)
 }
 
 dgcrp <- function(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows")) {
   partitions <- check_choice(partitions, c("columns", "rows"), "partitions")
-  sizes <- partition_sizes(x, partitions)
-  alpha <- check_number_vector(alpha, "alpha")
-  theta <- check_number_vector(theta, "theta")
+  sizes <- read_partitions(x, partitions)
   log <- check_flag(log, "log")
-  partition_densities(sizes, alpha, theta, log)
+  args <- gate_vectors(numbers = list(alpha = alpha, theta = theta), values = list(sizes = sizes))
+  partition_densities(sizes, args, log)
 }
 
 seat_probabilities <- function(x, alpha = 0, theta = 1) {
-  sizes <- table_sizes(x)
-  discounts <- check_number_vector(alpha, "alpha")
-  concentrations <- check_number_vector(theta, "theta")
-  args <- recycle_parameters(list(alpha = discounts, theta = concentrations))
+  sizes <- read_labels(x)
+  args <- gate_vectors(numbers = list(alpha = alpha, theta = theta))
   # a table labelled "new" keeps its label; the new table is then named as
   # make.unique() would name a second "new"
   labels <- make.unique(c(names(sizes), "new"))

@@ -8,13 +8,12 @@ plot.gcrp_fit <- function(x, sizes = NULL, level = 0.95, ...) {
   if (is.null(sizes)) sizes <- seq_len(min(max(data$size), 30))
   sizes <- check_count_vector(sizes, "sizes")
   level <- check_level(level)
-  alpha <- coef(x)[["alpha"]]
-  theta <- coef(x)[["theta"]]
   observed <- vapply(sizes, function(l) sum(data$count[data$size == l]), numeric(1))
-  expected <- expected_frequencies(sizes, data$n, alpha, theta)
-  spread <- stats::qnorm((1 + level) / 2) * sqrt(var_frequencies(sizes, data$n, alpha, theta))
+  fitted <- fit_spectrum(x, sizes)
+  expected <- fitted$expected
+  band <- normal_band(expected, fitted$sd, level, lowest = 0)
   spectrum <- data.frame(size = sizes, observed = observed, expected = expected,
-                         lower = pmax(expected - spread, 0), upper = expected + spread)
+                         lower = band$lower, upper = band$upper)
   floor <- 0.5
   shown <- c(spectrum$observed, spectrum$upper)
   top <- max(shown[shown > 0], 1)

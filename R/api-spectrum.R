@@ -3,47 +3,36 @@
 
 expected_frequencies <- function(l, n, alpha = 0, theta = 1, log = FALSE) {
   log <- check_flag(log, "log")
-  args <- recycled_frequency_law(l, n, alpha, theta)
-  value <- with(args, log_mean_frequency(l, n, alpha, theta))
+  args <- gate_vectors(list(l = l, n = n), list(alpha = alpha, theta = theta))
+  value <- log_mean_frequency(args$l, args$n, args$alpha, args$theta)
   shaped_like(if (log) value else exp(value), l, n, alpha, theta)
 }
 
 var_frequencies <- function(l, n, alpha = 0, theta = 1, log = FALSE) {
   log <- check_flag(log, "log")
-  args <- recycled_frequency_law(l, n, alpha, theta)
-  value <- with(args, log_frequency_variance(l, n, alpha, theta))
+  args <- gate_vectors(list(l = l, n = n), list(alpha = alpha, theta = theta))
+  value <- log_frequency_variance(args$l, args$n, args$alpha, args$theta)
   shaped_like(if (log) value else exp(value), l, n, alpha, theta)
 }
 
 expected_new_frequencies <- function(l, m, n, k, alpha = 0, theta = 1, log = FALSE) {
   log <- check_flag(log, "log")
-  l <- shaped_like(check_count_vector(l, "l"), l)
-  args <- recycle_all(c(list(l = l), recycled_new_law(m, n, k, alpha, theta)))
-  value <- with(args, log_mean_new_frequency(l, m, n, k, alpha, theta))
+  args <- gate_vectors(list(l = l, m = m, n = n, k = k), list(alpha = alpha, theta = theta),
+                       seated = TRUE)
+  value <- log_mean_new_frequency(args$l, args$m, args$n, args$k, args$alpha, args$theta)
   shaped_like(if (log) value else exp(value), l, m, n, k, alpha, theta)
 }
 
 expected_frequencies_after <- function(l, m, x, alpha = 0, theta = 1) {
-  sizes <- table_sizes(x)
-  args <- recycled_continuation(l, m, alpha, theta)
-  value <- with(args, mean_frequency_after(l, m, sizes, alpha, theta))
-  shaped_like(value, l, m, alpha, theta)
+  data <- read_labeled_partition(x)
+  args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
+  shaped_like(mean_frequency_after(args$l, args$m, data, args$alpha, args$theta),
+              l, m, alpha, theta)
 }
 
-# The chance that customer n + m + 1 joins a table then holding l
-# customers: (l - alpha) E[M_l] / (theta + n + m) after the m in between,
-# and for l = 0 the chance of a new table.
 discovery_by_frequency <- function(l, m, x, alpha = 0, theta = 1) {
-  sizes <- table_sizes(x)
-  args <- recycled_continuation(l, m, alpha, theta)
-  value <- with(args, {
-    n <- sum(sizes)
-    chance <- staying_weight(l, 1, alpha) * mean_frequency_after(l, m, sizes, alpha, theta) /
-      total_weight(n + m, theta)
-    chance[is.infinite(theta)] <- 0
-    new <- l == 0
-    chance[new] <- discovery_probability(m[new], n, length(sizes), alpha[new], theta[new])
-    chance
-  })
-  shaped_like(value, l, m, alpha, theta)
+  data <- read_labeled_partition(x)
+  args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
+  shaped_like(chance_by_frequency(args$l, args$m, data, args$alpha, args$theta),
+              l, m, alpha, theta)
 }

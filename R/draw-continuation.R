@@ -1,6 +1,27 @@
 # How further customers join a partition, and the sizes of a partition
 # grown by continuations.
 
+# Labels of n customers seated by the compiled seating rule.
+seated_labels <- function(n, alpha, theta) .Call(C_gcrp_c, as.integer(n), alpha, theta)
+
+# m customers after the partition x, whose tables have `sizes`. The
+# newcomers seat among themselves as a fresh restaurant whose concentration
+# is the opening weight theta + k alpha, and all arrive in a random order.
+continued_partition <- function(m, x, sizes, alpha, theta) {
+  k <- length(sizes)
+  if (k == 0) return(seated_labels(m, alpha, theta))
+  step <- continuation_counts(sizes, m, alpha, theta)
+  newcomers <- step$newcomers
+  joining <- step$joining
+  table <- integer(m)
+  new_at <- sort(sample.int(m, newcomers))
+  table[new_at] <- k + seated_labels(newcomers, alpha, opening_weight(k, alpha, theta))
+  old_at <- setdiff(seq_len(m), new_at)
+  joined <- rep.int(seq_len(k), joining)
+  table[old_at] <- joined[sample.int(length(joined))]
+  continued_labels(x, names(sizes), table)
+}
+
 # Labels for table numbers: x's own labels for its tables, in order of
 # first use, and after them labels for the new ones of x's own type and
 # class, never one that x uses.
@@ -81,7 +102,7 @@ most_sizes <- 2^27
 grown_sizes <- function(n, alpha, theta, by_labels = seated_by_labels) {
   if (n == 0) return(numeric(0))
   first <- min(n, by_labels)
-  sizes <- as.double(tabulate(rgcrp(first, alpha, theta)))
+  sizes <- as.double(tabulate(seated_labels(first, alpha, theta)))
   seated <- first
   while (seated < n) {
     m <- min(seated, n - seated)

@@ -1,3 +1,20 @@
+# Draws from the posterior of (alpha, theta) given a partition, alpha fixed
+# where it is given: with nobody choosing, from the prior; otherwise by
+# rejection from an envelope on a grid. `call` is the front end's, for a
+# posterior too rough to envelope.
+posterior_draws <- function(nsim, data, alpha, shape, rate, alpha_prior, call) {
+  draws <- if (data$n <= 1) {
+    cbind(if (is.null(alpha)) rbeta(nsim, alpha_prior[1L], alpha_prior[2L]) else rep(alpha, nsim),
+          rgamma(nsim, shape, rate))
+  } else {
+    density <- posterior_density(data, alpha, shape, rate, alpha_prior)
+    points <- envelope_draws(nsim, density, free = if (is.null(alpha)) 2L else 1L, call)
+    cbind(if (is.null(alpha)) stats::plogis(points[, 2L]) else rep(alpha, nsim), exp(points[, 1L]))
+  }
+  dimnames(draws) <- list(NULL, c("alpha", "theta"))
+  draws
+}
+
 # The log posterior density in (u, v), up to a constant, of a matrix of
 # points, a row each (v absent when alpha is fixed).
 posterior_density <- function(data, alpha, shape, rate, alpha_prior) {
@@ -31,7 +48,7 @@ envelope_draws <- function(nsim, density, free, call) {
     if (!is.null(draws)) return(draws)
     knots <- lapply(knots, halved)
     if (prod(lengths(knots)) > 2^22) {
-      refuse("the posterior is too rough to be enveloped on a grid of four million points", call)
+      beyond_reach("the posterior is too rough to be enveloped on a grid of four million points", call)
     }
   }
 }

@@ -1,5 +1,40 @@
 # The estimates, and the profiles that the intervals follow.
 
+# The fit of a partition that has a maximum, with alpha free or fixed.
+fit_partition <- function(data, alpha, call) {
+  estimate <- if (is.null(alpha)) best_parameters(data) else c(alpha, best_theta(data, alpha))
+  names(estimate) <- c("alpha", "theta")
+  free <- if (is.null(alpha)) c("alpha", "theta") else "theta"
+  information <- -log_likelihood_hessian(data, estimate[["alpha"]], estimate[["theta"]])
+  structure(list(
+    coefficients = estimate,
+    free = free,
+    information = information[free, free, drop = FALSE],
+    log_likelihood = log_likelihood(data, estimate[["alpha"]], estimate[["theta"]]),
+    boundary = is.null(alpha) && estimate[["alpha"]] == 0,
+    data = data,
+    call = call
+  ), class = "gcrp_fit")
+}
+
+# The inverse of the information. Its entries can differ by twenty orders
+# of magnitude (theta in the billions), so it is inverted with its diagonal
+# scaled to 1.
+fit_covariance <- function(fit) {
+  scale <- 1 / sqrt(diag(fit$information))
+  solve(fit$information * outer(scale, scale)) * outer(scale, scale)
+}
+
+# The likelihood ratio test of alpha = 0 against a free alpha. The null
+# lies on the boundary: half chi-square(0), half chi-square(1).
+no_discount_test <- function(fit) {
+  data <- fit$data
+  without <- log_likelihood(data, 0, best_theta(data, 0))
+  statistic <- max(2 * (fit$log_likelihood - without), 0)
+  p_value <- if (statistic > 0) 0.5 * stats::pchisq(statistic, 1, lower.tail = FALSE) else 1
+  c(statistic = statistic, p.value = p_value)
+}
+
 # The theta that maximises the likelihood at a given alpha. Without a
 # discount it is the theta whose expected number of tables is the observed
 # one. With one, the score falls from +Inf at theta = -alpha to below 0 as

@@ -44,7 +44,7 @@ check_number_vector <- function(x, arg, call = sys.call(-1L)) {
 }
 
 # Whole numbers from `lowest` to 2^53, past which doubles skip some.
-is_whole <- function(x, lowest) {
+check_whole <- function(x, lowest) {
   is.numeric(x) && !anyNA(x) && all(is.finite(x)) && all(x >= lowest & x <= 2^53 & x == trunc(x))
 }
 
@@ -108,13 +108,127 @@ check_discount <- function(alpha, theta, call = sys.call(-1L)) {
   if (any(theta < -alpha)) refuse("theta must be >= -alpha", call)
 }
 
-# The gate of every vectorised function: its arguments, each checked by its
-# own validator, recycled to one length, with the discount checked against
-# the concentration (or on its own when there is none).
-recycle_parameters <- function(args, call = sys.call(-1L)) {
-  args <- recycle_all(args)
+# The gate of every vectorised function: its `counts` and `numbers` (named
+# lists), each checked by its own validator, and `values` taken as they
+# are, recycled to one length; the discount checked against the
+# concentration (or on its own when there is none), and, when `seated`, the
+# n customers against their k tables. Results are shaped by the front end
+# from the arguments as the user gave them.
+gate_vectors <- function(counts = list(), numbers = list(), values = list(), seated = FALSE,
+                         call = sys.call(-1L)) {
+  checked <- c(values,
+               Map(check_count_vector, counts, names(counts), list(call)),
+               Map(check_number_vector, numbers, names(numbers), list(call)))
+  args <- recycle_all(checked)
   check_discount(args$alpha, if (is.null(args$theta)) -args$alpha else args$theta, call)
+  if (seated) check_seated(args$n, args$k, call)
   args
+}
+
+# The gate of the d, p and q functions: their first argument, numeric (or
+# all NA, which stays NA), recycled with the law's arguments as `x`.
+gate_law <- function(x, arg, counts, numbers, seated = FALSE, call = sys.call(-1L)) {
+  if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
+    refuse(sprintf("`%s` must be numeric", arg), call)
+  }
+  gate_vectors(counts, numbers, list(x = as.double(x)), seated, call)
+}
+
+# The gate of the functions that draw: a single discount and concentration,
+# in range.
+gate_scalars <- function(alpha, theta, call = sys.call(-1L)) {
+  alpha <- check_single_number(alpha, "alpha", call)
+  theta <- check_single_number(theta, "theta", call)
+  check_discount(alpha, theta, call)
+  list(alpha = alpha, theta = theta)
+}
+
+# A single discount where theta is not given with it.
+check_single_discount <- function(alpha, call = sys.call(-1L)) {
+  alpha <- check_single_number(alpha, "alpha", call)
+  check_discount(alpha, -alpha, call)
+  alpha
+}
+
+# The arguments of a restaurant with n customers seated at k tables and m
+# more to come, for the law of the new tables and for its moments.
+gate_new_tables <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
+  gate_vectors(list(m = m, n = n, k = k), list(alpha = alpha, theta = theta), seated = TRUE,
+               call = call)
+}
+
+gate_new_law <- function(x, arg, m, n, k, alpha, theta, call = sys.call(-1L)) {
+  gate_law(x, arg, list(m = m, n = n, k = k), list(alpha = alpha, theta = theta), seated = TRUE,
+           call = call)
+}
+
+# One restaurant: single counts of customers and tables.
+check_seated_restaurant <- function(n, k, call = sys.call(-1L)) {
+  n <- check_count_vector(n, call = call)
+  k <- check_count_vector(k, "k", call = call)
+  if (length(n) != 1L || length(k) != 1L) refuse("`n` and `k` must be single numbers", call)
+  check_seated(n, k, call)
+  list(n = n, k = k)
+}
+
+# Base R's warnings for arguments outside a law's support or range, which
+# are answered, not refused.
+warn_non_integer <- function(x, arg) {
+  if (is.numeric(x) && any(!is.na(x) & x != round(x))) {
+    warning(sprintf("non-integer `%s` values have probability 0", arg), call. = FALSE)
+  }
+}
+
+warn_outside_probability <- function(p, log.p) {
+  if (is.numeric(p) && any(!is.na(p) & outside_probability(p, log.p))) {
+    warning("NaNs produced", call. = FALSE)
+  }
+}
+
+# Targets for theta_for_tables(): between one table (theta = -alpha) and n
+# (theta = Inf), both excluded.
+check_tables_between <- function(n, k, call = sys.call(-1L)) {
+  if (any(!(k > 1 & k < n))) {
+    refuse("`k` must lie strictly between 1 and `n`: one table is theta = -alpha, n tables theta = Inf",
+           call)
+  }
+}
+
+# The two targets of parameters_for_tables(): a mean and sd, or two counts
+# `q` and their lower tail probabilities `p`.
+check_table_targets <- function(n, mean, sd, q, p, call = sys.call(-1L)) {
+  by_moments <- !is.null(mean) || !is.null(sd)
+  if (by_moments == (!is.null(q) || !is.null(p))) {
+    refuse("give either `mean` and `sd`, or two quantiles `q` and their probabilities `p`", call)
+  }
+  if (by_moments) {
+    if (is.null(mean) || is.null(sd)) refuse("give both `mean` and `sd`", call)
+    mean <- check_single_number(mean, "mean", call)
+    sd <- check_single_number(sd, "sd", call)
+    if (!(mean > 1 && mean < n)) {
+      refuse("`mean` must lie strictly between 1 and `n`: the number of tables is between them",
+             call)
+    }
+    return(list(mean = mean, sd = sd))
+  }
+  if (is.null(q) || is.null(p)) refuse("give both `q` and `p`", call)
+  q <- check_count_vector(q, "q", call)
+  if (!is.numeric(p) || length(p) != 2L || anyNA(p) || any(p <= 0 | p >= 1)) {
+    refuse("`p` must be two probabilities strictly between 0 and 1", call)
+  }
+  if (length(q) != 2L || any(q < 1 | q >= n) || q[1L] >= q[2L] || p[1L] >= p[2L]) {
+    refuse("`q` must be two increasing counts from 1 to `n` - 1, with increasing `p`", call)
+  }
+  list(q = q, p = as.double(p))
+}
+
+# A second target out of reach of every discount, with the range there is.
+check_target_reached <- function(found, call = sys.call(-1L)) {
+  if (!is.na(found$alpha)) return(invisible())
+  with(found$reach, refuse(sprintf(paste(
+    "`%s` = %s is out of reach %s: it must lie between %s (alpha = 0) and %s (alpha = %s)"),
+    name, format(target), context, format(ends[1L], digits = 6), format(ends[2L], digits = 6),
+    format(top, digits = 10)), call))
 }
 
 # n customers sit at k tables: at least one, at most n, or none when n is 0.
@@ -145,7 +259,7 @@ check_beta_prior <- function(shapes, call = sys.call(-1L)) {
 # Labels of any atomic type or a factor; only which customers share a label
 # matters, so they are reduced to table sizes, in order of first use and
 # named by their labels.
-table_sizes <- function(x, call = sys.call(-1L)) {
+read_labels <- function(x, call = sys.call(-1L)) {
   if (!is.null(x) && !is.atomic(x)) {
     refuse("`x` must be a vector or factor of table labels", call)
   }
@@ -160,18 +274,65 @@ table_sizes <- function(x, call = sys.call(-1L)) {
   sizes
 }
 
+# Labels that new tables can be named after: numbers, text, dates or a
+# factor.
+check_labels_extend <- function(x, call = sys.call(-1L)) {
+  if (length(x) > 0 && !(is.factor(x) || typeof(x) %in% c("integer", "double", "complex", "character"))) {
+    refuse(sprintf("labels of type %s cannot name new tables: give `x` as numbers, text, dates or a factor",
+                   typeof(x)), call)
+  }
+}
+
+# A partition whose likelihood has a maximum.
+check_fittable <- function(data, call = sys.call(-1L)) {
+  if (data$n < 2) {
+    refuse("fewer than two customers: the partition says nothing about alpha and theta", call)
+  }
+  if (data$tables == 1) {
+    refuse(paste("one table: the likelihood grows without bound toward theta = -alpha,",
+                 "so no maximum exists"), call)
+  }
+  if (data$tables == data$n) {
+    refuse(paste("every customer alone: the likelihood grows without bound toward",
+                 "alpha = 1 or theta = Inf, so no maximum exists"), call)
+  }
+}
+
+# The states of Markov chains for theta.
+check_chain_states <- function(theta, call = sys.call(-1L)) {
+  if (!is.numeric(theta) || anyNA(theta) || any(!is.finite(theta) | theta <= 0)) {
+    refuse("`theta` must be finite numbers > 0, the current states of the chains", call)
+  }
+}
+
+# A fit carries its partition: none is given beside it.
+check_no_partition <- function(sizes, frequencies, call = sys.call(-1L)) {
+  if (!is.null(sizes) || !is.null(frequencies)) {
+    refuse("a fit carries its partition: give `sizes` or `frequencies` only without one", call)
+  }
+}
+
+# A curve needs customers to rarefy, and a fit to go past them.
+check_curve_reach <- function(data, size, fitted, call = sys.call(-1L)) {
+  if (data$n == 0) refuse("the partition is empty: there is nothing to rarefy", call)
+  if (!fitted && any(size > data$n)) {
+    refuse(sprintf("sizes above the observed %s customers need a fit: pass fit_gcrp(x) as `object`",
+                   format(data$n)), call)
+  }
+}
+
 # Many partitions at once: the columns of a matrix (or its rows, when the
 # caller says so) or the elements of a list (a data frame among them); any
 # other vector is one partition.
-partition_sizes <- function(x, partitions = "columns", call = sys.call(-1L)) {
+read_partitions <- function(x, partitions = "columns", call = sys.call(-1L)) {
   partitions <- if (is.matrix(x)) {
     split_matrix(x, if (partitions == "rows") 1L else 2L)
   } else if (is.list(x)) {
     x
   } else {
-    return(list(table_sizes(x, call)))
+    return(list(read_labels(x, call)))
   }
-  lapply(partitions, table_sizes, call = call)
+  lapply(partitions, read_labels, call = call)
 }
 
 split_matrix <- function(x, margin) {
@@ -180,21 +341,21 @@ split_matrix <- function(x, margin) {
   parts
 }
 
-# The partition, from exactly one of its three forms, as partition_summary()
-# gives it. Sizes and frequencies are whole numbers up to 2^53, and the
+# The one reader of a partition: from exactly one of its three forms, as
+# partition_summary() gives it. Sizes and frequencies are whole numbers up to 2^53, and the
 # number of customers below it, so that every count stays exact.
-observed_partition <- function(x, sizes, frequencies, call = sys.call(-1L)) {
+read_partition <- function(x, sizes, frequencies, call = sys.call(-1L)) {
   given <- !c(is.null(x), is.null(sizes), is.null(frequencies))
   if (sum(given) != 1L) {
     refuse("give the partition in exactly one form: `x`, `sizes` or `frequencies`", call)
   }
   data <- if (given[1L]) {
-    summarise_sizes(as.double(table_sizes(x, call)))
+    read_labeled_partition(x, call)
   } else if (given[2L]) {
-    if (!is_whole(sizes, 1)) refuse("`sizes` must be positive whole numbers, at most 2^53", call)
+    if (!check_whole(sizes, 1)) refuse("`sizes` must be positive whole numbers, at most 2^53", call)
     summarise_sizes(as.double(sizes))
   } else {
-    frequencies_summary(frequencies, call)
+    read_frequencies(frequencies, call)
   }
   if (data$n >= 2^53) {
     refuse("the partition must have fewer than 2^53 customers, past which their count is not exact",
@@ -203,69 +364,22 @@ observed_partition <- function(x, sizes, frequencies, call = sys.call(-1L)) {
   data
 }
 
-frequencies_summary <- function(frequencies, call) {
+# A partition given by its labels, as partition_summary() gives it.
+read_labeled_partition <- function(x, call = sys.call(-1L)) {
+  summarise_sizes(as.double(read_labels(x, call)))
+}
+
+read_frequencies <- function(frequencies, call) {
   counts <- unclass(frequencies)
-  if (!is_whole(counts, 0)) {
+  if (!check_whole(counts, 0)) {
     refuse("`frequencies` must be whole numbers >= 0 of tables of each size, at most 2^53", call)
   }
   size <- if (is.null(names(counts))) seq_along(counts) else suppressWarnings(as.numeric(names(counts)))
-  if (!is_whole(size, 1)) {
+  if (!check_whole(size, 1)) {
     refuse("the names of `frequencies` must be the table sizes, positive whole numbers", call)
   }
   if (anyDuplicated(size)) refuse("the names of `frequencies` must not repeat a size", call)
   partition_summary(as.double(size), as.double(counts))
-}
-
-# A law of table counts, for the d, p and q functions below: its parameters
-# checked, each keeping its names and dimensions for the shape of the
-# result; the chain of one set of them; and what else the parameters must
-# satisfy once recycled.
-count_law_family <- function(n, alpha, theta, call = sys.call(-1L)) {
-  list(parameters = list(n = shaped_like(check_count_vector(n, call = call), n),
-                         alpha = shaped_like(check_number_vector(alpha, "alpha", call = call), alpha),
-                         theta = shaped_like(check_number_vector(theta, "theta", call = call), theta)),
-       chain = function(p) openings_chain(p$n, 0, 0, p$alpha, p$theta),
-       instead = "expected_tables() gives its mean at any n, and rtables() draws it.",
-       check = function(args, call) NULL)
-}
-
-# The parameters of a law of K_n, checked and recycled, for the functions
-# that give its moments.
-recycled_tables_law <- function(n, alpha, theta, call = sys.call(-1L)) {
-  recycle_parameters(count_law_family(n, alpha, theta, call)$parameters, call)
-}
-
-# The law of the new tables as a family of count_law_family()'s kind.
-new_law_family <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
-  list(parameters = list(m = shaped_like(check_count_vector(m, "m", call = call), m),
-                         n = shaped_like(check_count_vector(n, call = call), n),
-                         k = shaped_like(check_count_vector(k, "k", call = call), k),
-                         alpha = shaped_like(check_number_vector(alpha, "alpha", call = call), alpha),
-                         theta = shaped_like(check_number_vector(theta, "theta", call = call), theta)),
-       chain = function(p) openings_chain(p$m, p$n, p$k, p$alpha, p$theta),
-       instead = paste("expected_new_tables() gives its mean at any m, rnew_tables() draws it,",
-                       "and predict() on a fit gives a band from a limit law."),
-       check = function(args, call) check_seated(args$n, args$k, call))
-}
-
-# Its parameters recycled and checked, for the functions that need no law.
-recycled_new_law <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
-  family <- new_law_family(m, n, k, alpha, theta, call)
-  args <- recycle_parameters(family$parameters, call)
-  family$check(args, call)
-  args
-}
-
-recycled_frequency_law <- function(l, n, alpha, theta, call = sys.call(-1L)) {
-  l <- shaped_like(check_count_vector(l, "l", call = call), l)
-  recycle_parameters(c(list(l = l), count_law_family(n, alpha, theta, call)$parameters), call)
-}
-
-recycled_continuation <- function(l, m, alpha, theta, call = sys.call(-1L)) {
-  recycle_parameters(list(l = check_count_vector(l, "l", call = call),
-                          m = check_count_vector(m, "m", call = call),
-                          alpha = check_number_vector(alpha, "alpha", call = call),
-                          theta = check_number_vector(theta, "theta", call = call)), call)
 }
 
 refuse <- function(message, call) {

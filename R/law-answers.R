@@ -2,63 +2,71 @@
 # d, p and q answers over a family of laws (the table count and the new
 # tables), from the ends of the support and from the law's window.
 
-# The d, p and q functions of a law of table counts. Each answers from the
-# two ends of the support where it can, in closed form, and from the law's
-# window elsewhere.
-law_density <- function(x, arg, family, log, call = sys.call(-1L)) {
-  if (is.numeric(x) && any(!is.na(x) & x != round(x))) {
-    warning(sprintf("non-integer `%s` values have probability 0", arg), call. = FALSE)
-  }
+# The two families of laws of table counts: which of the recycled arguments
+# are their parameters, the chain of one set of them, and what to use where
+# the exact law is out of reach.
+tables_family <- list(
+  parameters = c("n", "alpha", "theta"),
+  chain = function(p) openings_chain(p$n, 0, 0, p$alpha, p$theta),
+  instead = "expected_tables() gives its mean at any n, and rtables() draws it."
+)
+
+new_tables_family <- list(
+  parameters = c("m", "n", "k", "alpha", "theta"),
+  chain = function(p) openings_chain(p$m, p$n, p$k, p$alpha, p$theta),
+  instead = paste("expected_new_tables() gives its mean at any m, rnew_tables() draws it,",
+                  "and predict() on a fit gives a band from a limit law.")
+)
+
+# The d, p and q answers of a family's laws at recycled arguments (`x` and
+# the family's parameters). Each answers from the two ends of the support
+# where it can, in closed form, and from the law's window elsewhere; `call`
+# is the front end's, for a law out of reach.
+law_density <- function(args, family, log, call) {
   # without logs, the table counts beyond the largest asked for are not needed
   top <- if (log) function(k) Inf else function(k) max(k[is.finite(k)], 0)
-  by_law(x, arg, family, function(law, k) tables_density(law, k, log),
-         function(chain, ends, k) density_at_ends(chain, ends, k, log), top, call)
+  answer_by_law(args, family, function(law, k) window_density(law, k, log),
+                function(chain, ends, k) density_at_ends(chain, ends, k, log), top, call)
 }
 
-law_distribution <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)) {
-  by_law(x, arg, family, function(law, q) {
-    tables_distribution(law, q, lower.tail, log.p)
+law_distribution <- function(args, family, lower.tail, log.p, call) {
+  answer_by_law(args, family, function(law, q) {
+    window_distribution(law, q, lower.tail, log.p)
   }, function(chain, ends, q) distribution_at_ends(chain, ends, q, lower.tail, log.p), call = call)
 }
 
-law_quantile <- function(x, arg, family, lower.tail, log.p, call = sys.call(-1L)) {
-  if (is.numeric(x) && any(!is.na(x) & (if (log.p) x > 0 else x < 0 | x > 1))) {
-    warning("NaNs produced", call. = FALSE)
-  }
-  by_law(x, arg, family, function(law, p) {
-    tables_quantile(law, p, lower.tail, log.p)
+law_quantile <- function(args, family, lower.tail, log.p, call) {
+  answer_by_law(args, family, function(law, p) {
+    window_quantile(law, p, lower.tail, log.p)
   }, function(chain, ends, p) quantile_at_ends(chain, ends, p, lower.tail, log.p), call = call)
 }
 
-# Recycles the first argument and the law's parameters against each other
-# and, once for each distinct set of parameters, answers what it can by
+# P(K_n <= q), elementwise over q.
+tables_lower_tail <- function(q, n, alpha, theta, call) {
+  law_distribution(recycle_all(list(x = q, n = n, alpha = alpha, theta = theta)), tables_family,
+                   TRUE, FALSE, call)
+}
+
+# Once for each distinct set of parameters, answers what it can by
 # `at_ends(chain, ends, x)` (NA where it cannot) and the rest by
 # `answer(law, x)`. `top(x)` is the largest table count the answers for x
-# need. NA and NaN stay as they are; the result is shaped like the first
-# argument as long as itself, among `x` and the parameters as the caller
-# gave them.
-by_law <- function(x, arg, family, answer, at_ends, top = function(x) Inf,
-                   call = sys.call(-1L)) {
-  if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
-    refuse(sprintf("`%s` must be numeric", arg), call)
-  }
-  parameters <- family$parameters
-  args <- recycle_parameters(c(list(x = as.double(x)), parameters), call)
-  family$check(args, call)
+# need. NA and NaN stay as they are.
+answer_by_law <- function(args, family, answer, at_ends, top = function(x) Inf, call) {
   value <- args$x
-  for (at in do.call(same_parameters, args[names(parameters)])) {
+  parameters <- args[family$parameters]
+  for (at in do.call(same_parameters, parameters)) {
     known <- at[!is.na(args$x[at])]
     if (length(known) == 0L) next
-    chain <- family$chain(lapply(args[names(parameters)], `[[`, known[1L]))
+    chain <- family$chain(lapply(parameters, `[[`, known[1L]))
     ends <- support_ends(chain)
     value[known] <- at_ends(chain, ends, args$x[known])
     inner <- known[is.na(value[known])]
     if (length(inner) == 0L) next
     largest <- top(args$x[inner])
-    check_reach(chain, largest, family$instead, call)
+    stop_beyond_reach(chain, largest, family$instead, call)
     value[inner] <- answer(with_exact_ends(openings_law(chain, largest), ends), args$x[inner])
   }
-  do.call(shaped_like, c(list(value, x), unname(parameters)))
+  value
 }
 
 # The law's window with the ends of the support in closed form, so that its
@@ -99,12 +107,15 @@ distribution_at_ends <- function(chain, ends, q, lower.tail, log.p) {
   if (log.p) out else exp(out)
 }
 
+# Probabilities that no law takes, whose quantiles are NaN.
+outside_probability <- function(p, log.p) if (log.p) p > 0 else p < 0 | p > 1
+
 quantile_at_ends <- function(chain, ends, p, lower.tail, log.p) {
   low <- chain$support[1L]
   high <- chain$support[2L]
-  bad <- if (log.p) p > 0 else p < 0 | p > 1
+  bad <- outside_probability(p, log.p)
   lp <- if (log.p) p else log(ifelse(bad, 1, p))
-  # the rounding of the summed tails allowed for as tables_quantile() does;
+  # the rounding of the summed tails allowed for as window_quantile() does;
   # within it the law decides
   fuzz <- quantile_fuzz
   at_low <- if (lower.tail) lp <= ends[1L] + fuzz else log_complement(ends[1L]) <= lp + fuzz
@@ -121,7 +132,7 @@ log_complement <- function(lp) {
   ifelse(lp > -log(2), log(-expm1(lp)), log1p(-exp(lp)))
 }
 
-tables_density <- function(law, k, log) {
+window_density <- function(law, k, log) {
   at <- k - law$first + 1
   inside <- k == round(k) & at >= 1 & at <= length(law$p)
   p <- numeric(length(k))
@@ -146,7 +157,7 @@ tables_density <- function(law, k, log) {
 # their logarithms: near 1 through log1p of the other tail, and marked as
 # `far` where the window cannot be trusted with the tail, or with the other
 # tail of one near 1.
-tables_tails <- function(law) {
+window_tails <- function(law) {
   lower <- c(0, cumsum(law$p))
   upper <- c(rev(cumsum(rev(law$p))), 0)
   small_lower <- lower <= 0.5
@@ -165,8 +176,8 @@ log_tail <- function(tail, other, small) {
   out
 }
 
-tables_distribution <- function(law, q, lower.tail, log.p) {
-  tails <- tables_tails(law)
+window_distribution <- function(law, q, lower.tail, log.p) {
+  tails <- window_tails(law)
   j <- pmin(pmax(floor(q), law$support[1L] - 1), law$support[2L])
   at <- pmin(pmax(j - law$first + 2, 1), length(tails$lower))
   if (!log.p) return(if (lower.tail) tails$lower[at] else tails$upper[at])
@@ -196,10 +207,10 @@ quantile_fuzz <- 64 * .Machine$double.eps
 # and also with the tail as ptables() shows it, so that qtables() gives
 # back the count whose ptables() value it is given. With log.p the
 # comparison is made on the log scale, where the tails have no floor.
-tables_quantile <- function(law, p, lower.tail, log.p) {
+window_quantile <- function(law, p, lower.tail, log.p) {
   fuzz <- quantile_fuzz
-  tails <- tables_tails(law)
-  bad <- if (log.p) p > 0 else p < 0 | p > 1
+  tails <- window_tails(law)
+  bad <- outside_probability(p, log.p)
   near_one <- !bad & (if (log.p) p > -log(2) else p > 0.5)
   prob <- if (log.p) exp(p) else p
   complement <- if (log.p) -expm1(p) else 1 - p

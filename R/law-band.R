@@ -36,3 +36,13 @@ law_quantiles <- function(law, probs) {
   lower <- cumsum(law$p)
   law$first + vapply(probs, function(p) which(lower >= p * (1 - quantile_fuzz))[1L] - 1, 1)
 }
+
+# The two tail probabilities of an equal-tailed band of probability `level`.
+level_tails <- function(level) c((1 - level) / 2, (1 + level) / 2)
+
+# mean give or take qnorm((1 + level) / 2) standard deviations, kept within
+# [lowest, highest].
+normal_band <- function(mean, sd, level, lowest = -Inf, highest = Inf) {
+  spread <- stats::qnorm(level_tails(level)[2L]) * sd
+  list(lower = pmax(mean - spread, lowest), upper = pmin(mean + spread, highest))
+}

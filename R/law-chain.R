@@ -68,7 +68,7 @@ openings_law <- function(chain, top = Inf) {
   } else if (chain$alpha == 0) {
     openings_by_convolution(chain$steps, chain$seated, chain$theta, top)
   } else {
-    opening_chain(chain$steps, chain$seated, chain$tables, chain$alpha, chain$theta, top)
+    window_chain(chain$steps, chain$seated, chain$tables, chain$alpha, chain$theta, top)
   }
   c(chain, list(first = window$first + chain$offset, p = window$p))
 }
@@ -86,7 +86,7 @@ openings_law <- function(chain, top = Inf) {
 #     was last divided by them, which saves a pass at every customer.
 # Adding zeros changes no sum, so the probabilities are those of the plain
 # chain but for that scaling.
-opening_chain <- function(steps, seated, tables, alpha, theta, top) {
+window_chain <- function(steps, seated, tables, alpha, theta, top) {
   first <- 0  # tables opened so far
   p <- c(1, 0)
   low <- 1   # p[low:high] holds the window; the rest of p are zeros

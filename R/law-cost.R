@@ -24,18 +24,26 @@ law_width <- function(chain, top = Inf) {
 }
 
 # The exact law is computed up to about ten minutes' work, and refused past
-# it with what it would take.
+# it with what it would take: a refusal on grounds of cost, not of the
+# arguments, so the engine raises it as the front end's `call`.
 law_reach <- 600
 
-check_reach <- function(chain, top, instead, call) {
+stop_beyond_reach <- function(chain, top, instead, call) {
   seconds <- law_seconds(chain, top)
   if (seconds <= law_reach) return(invisible())
-  refuse(sprintf(paste(
+  beyond_reach(sprintf(paste(
     "the exact law is out of reach here: its chain would run over %s customers across a",
     "window of about %s counts, some %s of work (it is computed up to about ten minutes'",
     "work). Its ends are exact at any size; %s"),
     format(chain$steps, digits = 3), format(signif(law_width(chain, top), 2)), duration(seconds),
     instead), call)
+}
+
+# An engine's refusal of work it cannot do here, as the front end's `call`:
+# on grounds of cost or precision, never of the arguments, which the gate
+# has passed.
+beyond_reach <- function(message, call) {
+  stop(errorCondition(message, class = c("dovix_beyond_reach", "simpleError"), call = call))
 }
 
 duration <- function(seconds) {

@@ -54,6 +54,17 @@ mean_new_tables <- function(m, n, k, alpha, theta) {
   value
 }
 
+# The chance that customer n + m + 1 opens a table: its chance
+# (theta + K alpha) / (theta + n + m) averaged over K after the m in
+# between, which is linear in K, so only the mean of K is needed.
+new_table_chance <- function(m, n, k, alpha, theta) {
+  tables <- k + mean_new_tables(m, n, k, alpha, theta)
+  chance <- ifelse(tables == 0, 1,  # nobody seated: the first customer opens
+                   opening_weight(tables, alpha, theta) / total_weight(n + m, theta))
+  chance[is.infinite(theta)] <- 1
+  chance
+}
+
 # n - E K_n, the expected number of customers who join a table, without the
 # cancellation of n minus a mean that is nearly n. Where theta is so large
 # that almost every customer opens a table, from its expansion in 1 / theta,
@@ -88,6 +99,16 @@ solve_theta <- function(n, k, alpha, tol = 1e-13) {
     function(theta) mean_tables(n, alpha, theta) - k
   }
   root_above(gap, -alpha, rising = TRUE, tol)
+}
+
+# Var K_n, and the variance of the new tables among m, elementwise; with
+# nobody seated the first of the m opens a table for certain.
+tables_variance <- function(n, alpha, theta) openings_variance(pmax(n - 1, 0), 1, 1, alpha, theta)
+
+new_tables_variance <- function(m, n, k, alpha, theta) {
+  empty <- n == 0
+  openings_variance(ifelse(empty, pmax(m - 1, 0), m), ifelse(empty, 1, n), ifelse(empty, 1, k),
+                    alpha, theta)
 }
 
 # The variance of the number of tables a chain opens: `steps` customers after

@@ -108,8 +108,7 @@ log_likelihood_hessian <- function(data, alpha, theta) {
 
 # One value per partition and parameter pair, recycled, named by the
 # partitions when they are as many as the values.
-partition_densities <- function(sizes, alpha, theta, log) {
-  args <- recycle_parameters(list(sizes = sizes, alpha = alpha, theta = theta), sys.call(-1L))
+partition_densities <- function(sizes, args, log) {
   value <- as.numeric(Map(function(sizes, alpha, theta) {
     log_likelihood(summarise_sizes(unname(sizes)), alpha, theta)
   }, args$sizes, args$alpha, args$theta))

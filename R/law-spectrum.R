@@ -41,20 +41,32 @@ log_mean_new_frequency <- function(l, m, n, k, alpha, theta) {
   })
 }
 
-# E[M_l] after m further customers join the tables of `sizes`: each old
-# table of size s <= l grows to l with its beta-binomial chance, and new
-# tables add their own; one pass per distinct size.
-mean_frequency_after <- function(l, m, sizes, alpha, theta) {
-  n <- sum(sizes)
-  value <- exp(log_mean_new_frequency(l, m, n, length(sizes), alpha, theta))
-  counts <- table(sizes)
-  for (j in seq_along(counts)) {
-    s <- as.numeric(names(counts)[j])
+# E[M_l] after m further customers join the tables of a partition: each
+# old table of size s <= l grows to l with its beta-binomial chance, and
+# new tables add their own; one pass per distinct size.
+mean_frequency_after <- function(l, m, data, alpha, theta) {
+  n <- data$n
+  value <- exp(log_mean_new_frequency(l, m, n, data$tables, alpha, theta))
+  for (j in seq_along(data$size)) {
+    s <- data$size[j]
     grows <- l >= s & l - s <= m
-    value[grows] <- value[grows] + counts[[j]] *
+    value[grows] <- value[grows] + data$count[j] *
       exp(log_table_growth(l[grows] - s, m[grows], s, n, alpha[grows], theta[grows]))
   }
   value
+}
+
+# The chance that customer n + m + 1 joins a table then holding l
+# customers: (l - alpha) E[M_l] / (theta + n + m) after the m in between,
+# and for l = 0 the chance of a new table.
+chance_by_frequency <- function(l, m, data, alpha, theta) {
+  n <- data$n
+  chance <- staying_weight(l, 1, alpha) * mean_frequency_after(l, m, data, alpha, theta) /
+    total_weight(n + m, theta)
+  chance[is.infinite(theta)] <- 0
+  new <- l == 0
+  chance[new] <- new_table_chance(m[new], n, data$tables, alpha[new], theta[new])
+  chance
 }
 
 # log Var M_l = log(E + E^2 expm1(D)), D = log(E[M_l (M_l - 1)] / E^2), from

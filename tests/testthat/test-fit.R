@@ -15,7 +15,7 @@ test_that("the estimate is the optimiser's, with standard errors from the curvat
     info <- sprintf("alpha = %g, theta = %g", params[1], params[2])
     expect_equal(coef(fit), likelihood_by_optim(x), tolerance = 1e-6, info = info)
     # both scores vanish at the estimate
-    data <- observed_partition(x, NULL, NULL)
+    data <- read_partition(x, NULL, NULL)
     expect_lt(abs(theta_score(data, coef(fit)[[1]], coef(fit)[[2]])), 1e-9 * data$tables / coef(fit)[[2]])
     expect_lt(abs(alpha_score(data, coef(fit)[[1]], coef(fit)[[2]])), 1e-7 * data$tables)
     # the inverse of a numerical Hessian of dgcrp's log-likelihood; with a
@@ -55,7 +55,7 @@ test_that("a fixed alpha is one free parameter, and alpha = 0 solves E K = k", {
   expect_identical(attr(logLik(fit), "nobs"), 2586)
   expect_identical(rownames(confint(fit)), "theta")
   fixed <- fit_gcrp(frequencies = tomato_est, alpha = 0.999)
-  data <- observed_partition(NULL, NULL, tomato_est)
+  data <- read_partition(NULL, NULL, tomato_est)
   expect_lt(abs(theta_score(data, 0.999, coef(fixed)[["theta"]])), 1e-10)
   both <- fit_gcrp(frequencies = tomato_est)
   expect_equal(AIC(both), -2 * as.numeric(logLik(both)) + 4)
@@ -124,7 +124,7 @@ test_that("a fit's cost does not grow with the tables' sizes or numbers", {
   fit <- fit_gcrp(sizes = c(3e9, 1, 1))
   a <- coef(fit)[["alpha"]]
   t <- coef(fit)[["theta"]]
-  data <- observed_partition(NULL, c(3e9, 1, 1), NULL)
+  data <- read_partition(NULL, c(3e9, 1, 1), NULL)
   for (step in c(-1e-4, 1e-4)) {
     expect_lt(log_likelihood(data, a + step, t), as.numeric(logLik(fit)))
     expect_lt(log_likelihood(data, a, t + step), as.numeric(logLik(fit)))
@@ -146,7 +146,7 @@ test_that("a fit's cost does not grow with the tables' sizes or numbers", {
   complement <- ifelse(at == 0, seated * (1 - alpha), (theta + alpha) + (seated - at))
   total <- theta + seated
   expected <- sum(ifelse(weight < total / 2, log(weight / total), log1p(-complement / total)))
-  expect_equal(log_likelihood(observed_partition(NULL, sizes, NULL), alpha, theta), expected,
+  expect_equal(log_likelihood(read_partition(NULL, sizes, NULL), alpha, theta), expected,
                tolerance = 1e-14)
 })
 
