@@ -198,8 +198,12 @@ window_distribution <- function(law, q, lower.tail, log.p) {
   out
 }
 
-# The rounding allowed for in the summed tails, as qbinom() allows for it.
+# The rounding allowed for in the summed tails, as qbinom() allows for it:
+# a tail that rises to a target reaches it at fuzzed_down(target), and one
+# that falls at fuzzed_up(target).
 quantile_fuzz <- 64 * .Machine$double.eps
+fuzzed_down <- function(p) p * (1 - quantile_fuzz)
+fuzzed_up <- function(p) p * (1 + quantile_fuzz)
 
 # The least j with P(K <= j) >= p (or P(K > j) <= p), allowing for the
 # rounding of the summed tails as qbinom() does. A p near 1 is compared
@@ -217,13 +221,13 @@ window_quantile <- function(law, p, lower.tail, log.p) {
   at <- if (lower.tail) {
     shown <- if (log.p) first_at_least(tails$log_lower, p) else first_at_least(tails$lower, prob)
     fuzzy <- if (log.p) first_at_least(tails$log_lower, p - fuzz) else
-      first_at_least(tails$lower, prob * (1 - fuzz))
-    ifelse(near_one, pmin(shown, first_at_most(tails$upper, complement * (1 + fuzz))), fuzzy)
+      first_at_least(tails$lower, fuzzed_down(prob))
+    ifelse(near_one, pmin(shown, first_at_most(tails$upper, fuzzed_up(complement))), fuzzy)
   } else {
     shown <- if (log.p) first_at_most(tails$log_upper, p) else first_at_most(tails$upper, prob)
     fuzzy <- if (log.p) first_at_most(tails$log_upper, p + fuzz) else
-      first_at_most(tails$upper, prob * (1 + fuzz))
-    ifelse(near_one, pmin(shown, first_at_least(tails$lower, complement * (1 - fuzz))), fuzzy)
+      first_at_most(tails$upper, fuzzed_up(prob))
+    ifelse(near_one, pmin(shown, first_at_least(tails$lower, fuzzed_down(complement))), fuzzy)
   }
   value <- law$first - 2 + at
   # a log.p target below what the window can tell: the far tails

@@ -16,7 +16,7 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_ex
     if (support[1L] == support[2L]) return(list(ends = support, method = "exact"))
     if (alpha == 0) return(list(ends = bernoulli_sum_quantiles(chain, probs), method = "exact"))
     if (law_seconds(chain) <= exact_reach) {
-      return(list(ends = law_quantiles(openings_law(chain), probs), method = "exact"))
+      return(list(ends = window_quantile(openings_law(chain), probs, TRUE, FALSE), method = "exact"))
     }
     if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
     with(chain, {
@@ -28,13 +28,6 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_ex
   })
   list(ends = t(vapply(bands, `[[`, numeric(length(probs)), "ends")),
        method = vapply(bands, `[[`, "", "method"))
-}
-
-# The least counts whose lower tails reach each of `probs`, from a law's
-# window (the probabilities outside it are negligible).
-law_quantiles <- function(law, probs) {
-  lower <- cumsum(law$p)
-  law$first + vapply(probs, function(p) which(lower >= p * (1 - quantile_fuzz))[1L] - 1, 1)
 }
 
 # The two tail probabilities of an equal-tailed band of probability `level`.

@@ -28,7 +28,7 @@ bernoulli_sum_quantiles <- function(chain, probs) {
       high <- last
       while (high - low > 1) {
         middle <- floor((low + high) / 2)
-        if (cdf(middle) >= p * (1 - quantile_fuzz)) high <- middle else low <- middle
+        if (cdf(middle) >= fuzzed_down(p)) high <- middle else low <- middle
       }
       high
     }, 1)
