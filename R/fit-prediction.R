@@ -21,7 +21,7 @@ fit_prediction <- function(fit, m, level) {
     out$upper <- band$ends[, 2L]
     out$method <- band$method
   }
-  out$discovery <- with(args, new_table_chance(m, n, k, alpha, theta))
+  out$discovery <- with(args, new_table_chance(m, n, k, alpha, theta, out$expected))
   out
 }
 

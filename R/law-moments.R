@@ -56,9 +56,10 @@ mean_new_tables <- function(m, n, k, alpha, theta) {
 
 # The chance that customer n + m + 1 opens a table: its chance
 # (theta + K alpha) / (theta + n + m) averaged over K after the m in
-# between, which is linear in K, so only the mean of K is needed.
-new_table_chance <- function(m, n, k, alpha, theta) {
-  tables <- k + mean_new_tables(m, n, k, alpha, theta)
+# between, which is linear in K, so only the mean of K is needed: `opened`,
+# where the caller has it.
+new_table_chance <- function(m, n, k, alpha, theta, opened = mean_new_tables(m, n, k, alpha, theta)) {
+  tables <- k + opened
   chance <- ifelse(tables == 0, 1,  # nobody seated: the first customer opens
                    opening_weight(tables, alpha, theta) / total_weight(n + m, theta))
   chance[is.infinite(theta)] <- 1

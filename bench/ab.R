@@ -35,10 +35,7 @@ if (system(sprintf("git archive %s src | tar -x -C %s --strip-components=1",
 before <- build("dovix_before", checked_out)
 after <- build("dovix_after", "src")
 
-draw <- function(dll, seed, alpha, theta) {
-  set.seed(seed)
-  .Call(getNativeSymbolInfo("gcrp_c", dll), n, alpha, theta)
-}
+draw <- function(dll, alpha, theta) .Call(getNativeSymbolInfo("gcrp_c", dll), n, alpha, theta)
 
 regimes <- data.frame(alpha = c(0, 0, 0, 0.5, 0.75, 0.9, 0.5),
                       theta = c(1, 1e3, 1e5, 1, 1, 1, 1e3))
@@ -49,20 +46,14 @@ for (r in seq_len(nrow(regimes))) {
   alpha <- regimes$alpha[r]
   theta <- regimes$theta[r]
   for (k in 1:3) {  # warm up, and check that the builds agree
-    if (!identical(draw(before, k, alpha, theta), draw(after, k, alpha, theta)))
-      stop("the builds draw different labels")
+    set.seed(k)
+    labels <- draw(before, alpha, theta)
+    set.seed(k)
+    if (!identical(labels, draw(after, alpha, theta))) stop("the builds draw different labels")
   }
-  ratio <- numeric(pairs)
-  for (k in seq_len(pairs)) {
-    if (k %% 2L) {
-      old <- seconds(draw(before, k, alpha, theta))
-      new <- seconds(draw(after, k, alpha, theta))
-    } else {
-      new <- seconds(draw(after, k, alpha, theta))
-      old <- seconds(draw(before, k, alpha, theta))
-    }
-    ratio[k] <- new / old
-  }
+  times <- alternating_seconds(list(after = function() draw(after, alpha, theta),
+                                    before = function() draw(before, alpha, theta)), pairs)
+  ratio <- times[, "after"] / times[, "before"]
   cat(sprintf("alpha = %-4g theta = %-6g after / before: median %.3f  (quartiles %.3f, %.3f)\n",
               alpha, theta, median(ratio), quantile(ratio, 0.25), quantile(ratio, 0.75)))
 }

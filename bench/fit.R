@@ -9,16 +9,19 @@ library(dovix)
 args <- commandArgs(trailingOnly = TRUE)
 repetitions <- if (length(args) >= 1L) as.integer(args[[1L]]) else 5L
 
+if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
+source(file.path("bench", "shared.R"))
+
 # median seconds and peak megabytes of evaluating `expression`
 measure <- function(expression) {
   code <- substitute(expression)
   frame <- parent.frame()
-  seconds <- megabytes <- numeric(repetitions)
-  for (r in seq_len(repetitions)) {
+  megabytes <- numeric(0)
+  seconds <- alternating_seconds(list(function() {
     before <- sum(gc(reset = TRUE)[, 2L])
-    seconds[r] <- system.time(eval(code, frame))[["elapsed"]]
-    megabytes[r] <- sum(gc()[, 6L]) - before
-  }
+    eval(code, frame)
+    megabytes <<- c(megabytes, sum(gc()[, 6L]) - before)
+  }), repetitions)
   c(seconds = median(seconds), megabytes = max(megabytes))
 }
 

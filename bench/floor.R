@@ -44,12 +44,9 @@ rows <- lapply(seq_len(nrow(regimes)), function(r) {
   theta <- regimes$theta[r]
   set.seed(1)
   K <- max(rgcrp(n, alpha, theta))
-  times <- matrix(0, repetitions, 3)
-  for (k in seq_len(repetitions)) {
-    times[k, 1] <- seconds(rgcrp(n, alpha, theta))
-    times[k, 2] <- seconds(runif(n - 1))
-    times[k, 3] <- seconds(.Call(labels_only, as.integer(n), as.double(K)))
-  }
+  times <- alternating_seconds(list(function() rgcrp(n, alpha, theta), function() runif(n - 1),
+                                    function() .Call(labels_only, as.integer(n), as.double(K))),
+                               repetitions)
   m <- apply(times, 2, median)
   data.frame(alpha = alpha, theta = theta, K = K,
              draw_ns = round(1e9 * m[1] / n, 1), runif_ns = round(1e9 * m[2] / n, 1),

@@ -30,21 +30,12 @@ timed <- function(call, on) {
   if (call$label == "qtables(-(1:100) * 10, 1e4, 0, 300)" && !on) {
     arguments[[1L]] <- exp(arguments[[1L]])  # the same targets as probabilities
   }
-  seconds(do.call(call$f, arguments))
+  function() do.call(call$f, arguments)
 }
 cat(sprintf("%d pairs; the log call's time over the plain call's\n\n", pairs))
 cat(sprintf("%-38s %9s %9s %7s\n", "call", "plain, s", "log, s", "ratio"))
 for (call in calls) {
-  plain <- logged <- numeric(pairs)
-  for (pair in seq_len(pairs)) {
-    if (pair %% 2L == 1L) {
-      plain[pair] <- timed(call, FALSE)
-      logged[pair] <- timed(call, TRUE)
-    } else {
-      logged[pair] <- timed(call, TRUE)
-      plain[pair] <- timed(call, FALSE)
-    }
-  }
-  cat(sprintf("%-38s %9.2f %9.2f %7.1f\n", call$label, median(plain), median(logged),
-              median(logged / pmax(plain, 1e-3))))
+  times <- alternating_seconds(list(plain = timed(call, FALSE), log = timed(call, TRUE)), pairs)
+  cat(sprintf("%-38s %9.2f %9.2f %7.1f\n", call$label, median(times[, "plain"]),
+              median(times[, "log"]), median(times[, "log"] / pmax(times[, "plain"], 1e-3))))
 }

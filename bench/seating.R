@@ -44,11 +44,8 @@ source(file.path("bench", "shared.R"))
 alternate <- function(..., times_each = repetitions) {
   timed <- eval(substitute(alist(...)))
   frame <- parent.frame()
-  times <- matrix(0, times_each, length(timed))
-  for (k in seq_len(times_each))
-    for (e in seq_along(timed))
-      times[k, e] <- seconds(eval(timed[[e]], frame))
-  apply(times, 2, median)
+  runs <- lapply(timed, function(e) function() eval(e, frame))
+  apply(alternating_seconds(runs, times_each), 2, median)
 }
 
 compile_scan <- function() {

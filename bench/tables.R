@@ -42,16 +42,9 @@ source(file.path("bench", "shared.R"))
 cat(sprintf("n = %g, %d pairs, %s against the installed package\n\n", n, pairs, revision))
 cat(sprintf("%-32s %10s %10s %8s\n", "call", "before, s", "after, s", "ratio"))
 for (call in calls) {
-  old <- new <- numeric(pairs)
-  for (pair in seq_len(pairs)) {
-    if (pair %% 2L == 1L) {
-      old[pair] <- seconds(do.call(get(call$f, before), call$args))
-      new[pair] <- seconds(do.call(get(call$f, asNamespace("dovix")), call$args))
-    } else {
-      new[pair] <- seconds(do.call(get(call$f, asNamespace("dovix")), call$args))
-      old[pair] <- seconds(do.call(get(call$f, before), call$args))
-    }
-  }
-  cat(sprintf("%-32s %10.2f %10.2f %8.2f\n", call$label, median(old), median(new),
-              median(old / new)))
+  times <- alternating_seconds(list(
+    before = function() do.call(get(call$f, before), call$args),
+    after = function() do.call(get(call$f, asNamespace("dovix")), call$args)), pairs)
+  cat(sprintf("%-32s %10.2f %10.2f %8.2f\n", call$label, median(times[, "before"]),
+              median(times[, "after"]), median(times[, "before"] / times[, "after"])))
 }

@@ -9,7 +9,7 @@
   and extrapolation as one curve.
 }
 \usage{
-tables_curve(object, size, level = 0.95)
+tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL)
 \method{plot}{tables_curve}(x, coverage = FALSE, ...)
 }
 \arguments{
@@ -17,6 +17,9 @@ tables_curve(object, size, level = 0.95)
     as table labels (then only sizes up to \eqn{n}{n}).}
   \item{size}{total sample sizes: whole numbers \code{>= 0}.}
   \item{level}{the probability of the band.}
+  \item{sizes, frequencies}{the observed partition in another form, instead
+    of its labels in \code{object}: as in \code{\link{fit_gcrp}}, the table
+    sizes, or the number of tables of each size named by the size.}
   \item{x}{a \code{tables_curve}.}
   \item{coverage}{if \code{TRUE}, a second panel shows the coverage.}
   \item{\dots}{passed to \code{plot()} for the first panel.}

@@ -81,6 +81,14 @@ test_that("a curve refuses what it cannot give", {
   for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
   one_table <- tables_curve(rep(1, 5), 1:5)
   expect_identical(one_table$expected, rep(1, 5))
+  expect_error(tables_curve(fit_gcrp(c(1, 1, 2)), 2, sizes = c(2, 1)), "carries its partition")
+})
+
+test_that("the partition can be given as labels, sizes or frequencies", {
+  labels <- c(1, 1, 1, 2, 2, 3, 4, 6, 5, 5)
+  by_labels <- tables_curve(labels, 1:10)
+  expect_identical(tables_curve(sizes = c(3, 2, 1, 1, 2, 1), size = 1:10), by_labels)
+  expect_identical(tables_curve(frequencies = c(`1` = 3, `2` = 2, `3` = 1), size = 1:10), by_labels)
 })
 
 test_that("the plots draw and return what they drew", {
