@@ -1,9 +1,19 @@
-# A linear-scan reference in C and a generator that returns chosen doubles,
-# compiled once per test run into a temporary library (never installed).
+# A linear-scan reference in C and a generator that returns chosen doubles.
+# The reference is compiled once per test run, by R CMD SHLIB in a
+# temporary folder, into a library that is never installed.
 compiled_reference <- local({
   dll <- NULL
   function() {
-    if (is.null(dll)) dll <<- compile_library("linear_scan", test_path("compiled", "linear_scan.c"))
+    if (is.null(dll)) {
+      source <- file.path(tempfile("linear_scan"), "linear_scan.c")
+      dir.create(dirname(source))
+      file.copy(test_path("compiled", "linear_scan.c"), source)
+      log <- system2(file.path(R.home("bin"), "R"), c("CMD", "SHLIB", shQuote(source)),
+                     stdout = TRUE, stderr = TRUE)
+      built <- sub("[.]c$", .Platform$dynlib.ext, source)
+      if (!file.exists(built)) stop("could not compile the reference:\n", paste(log, collapse = "\n"))
+      dll <<- dyn.load(built)
+    }
     dll
   }
 })
