@@ -1,0 +1,50 @@
+# Plants faults in the R code, one at a time, and runs the test file that
+# should catch each: every line it prints should count failures. A fault is
+# a replacement of text in one file of R/; the file is parsed with it and
+# its functions replace the installed package's in this session only, so
+# nothing is built and the working tree is left as it is.
+#
+#   R CMD INSTALL . && Rscript tools/plant-faults.R [which ...]
+library(testthat)
+library(dovix)
+if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
+root <- getwd()
+# the file, its text, the fault that replaces it, and the test file that
+# must catch it
+faults <- list(
+  list("R/law-moments.R", "theta > variance_series_from * (seated + steps)", "theta > variance_series_from * steps", "spread"),
+  list("R/choose-targets.R", "top <- 1 - 2^-discount_ladder", "top <- 1 - 2^-rev(discount_ladder)", "parameters"),
+  list("R/api-spectrum.R", "shaped_like(if (log) value else exp(value), l, m, n, k, alpha, theta)", "shaped_like(exp(value), l, m, n, k, alpha, theta)", "frequencies"),
+  list("R/law-spectrum.R", "new_table_chance(m[new], n", "new_table_chance(m[seq_len(sum(new))], n", "frequencies"),
+  list("R/draw-continuation.R", "c(multinomial_counts(on_left, weights[left]), multinomial_counts(total - on_left, weights[-left]))", "c(multinomial_counts(total - on_left, weights[left]), multinomial_counts(on_left, weights[-left]))", "rsizes"),
+  list("R/draw-theta.R", "kept_openings, numeric(1), k = k, alpha = alpha)", "kept_openings, numeric(1), k = k, alpha = 0)", "posterior"),
+  list("R/law-rarefaction.R", "(n - 1) * f1 / ((n - 1) * f1 + 2 * f2)", "(n - 1) * f2 / ((n - 1) * f2 + 2 * f1)", "curve"),
+  list("R/law-band.R", "stats::qnorm(level_tails(level)[2L])", "stats::qnorm(level)", "curve"),
+  list("R/fit-prediction.R", "exp(log_frequency_variance(l, n, alpha, theta) / 2)", "exp(log_frequency_variance(l, n, alpha, theta))", "curve"),
+  list("R/law-band.R", "ceiling(mean + spread * shape - 0.5)", "ceiling(mean + spread * shape + 0.5)", "fit")
+)
+args <- commandArgs(TRUE)
+which <- if (length(args)) as.integer(args) else seq_along(faults)
+ns <- asNamespace("dovix")
+for (i in which) {
+  f <- faults[[i]]
+  text <- readLines(file.path(root, f[[1]]))
+  joined <- paste(text, collapse = "\n")
+  if (!grepl(f[[2]], joined, fixed = TRUE)) {
+    cat(sprintf("fault %d: its text is no longer in %s\n", i, f[[1]]))
+    next
+  }
+  exprs <- parse(text = sub(f[[2]], f[[3]], joined, fixed = TRUE))
+  saved <- list()
+  env <- new.env(parent = ns)
+  for (e in exprs) eval(e, env)
+  for (name in ls(env)) {
+    saved[[name]] <- get(name, ns)
+    unlockBinding(name, ns)
+    assign(name, get(name, env), ns)
+  }
+  result <- as.data.frame(test_file(file.path(root, "tests/testthat", paste0("test-", f[[4]], ".R")),
+                      package = "dovix", load_package = "none", reporter = "silent"))
+  cat(sprintf("fault %d (%s): %d failed\n", i, f[[4]], sum(result$failed) + sum(result$error)))
+  for (name in names(saved)) assign(name, saved[[name]], ns)
+}
