@@ -201,6 +201,7 @@ variance_series_from <- 1000
 # steps ((1 - alpha) (steps - 1) + 2 staying) / 2, every customer staying
 # with a chance of about the staying weight over theta.
 expanded_variance <- function(steps, seated, staying, alpha, theta) {
+  if (length(steps) == 0L) return(numeric(0))
   b <- 1 - alpha
   value <- steps * (b * (steps - 1) + 2 * staying) / 2 / theta
   terms <- variance_series

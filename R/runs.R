@@ -25,6 +25,7 @@ run_head <- 16
 run_sum <- function(kind, start, step, count, first = 1, ...) {
   runs <- recycle_all(list(start = start, step = step, count = count, first = first, ...))
   size <- length(runs$count)
+  if (size == 0L) return(numeric(0))
   reach <- if (is.null(kind$reach)) runs$start / runs$step else kind$reach(runs)
   needed <- ceiling(run_head - reach)
   needed[is.na(needed) | runs$step == 0] <- run_head
