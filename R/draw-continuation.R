@@ -13,12 +13,10 @@ continued_partition <- function(m, x, sizes, alpha, theta) {
   step <- continuation_counts(sizes, m, alpha, theta)
   newcomers <- step$newcomers
   joining <- step$joining
-  table <- integer(m)
-  new_at <- sort(sample.int(m, newcomers))
+  # one shuffle of the joiners' tables and the newcomers' places (0)
+  table <- c(rep.int(seq_len(k), joining), integer(newcomers))[sample.int(m)]
+  new_at <- table == 0L
   table[new_at] <- k + seated_labels(newcomers, alpha, opening_weight(k, alpha, theta))
-  old_at <- setdiff(seq_len(m), new_at)
-  joined <- rep.int(seq_len(k), joining)
-  table[old_at] <- joined[sample.int(length(joined))]
   continued_labels(x, names(sizes), table)
 }
 

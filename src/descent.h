@@ -15,7 +15,6 @@
  * and settled.  Defined here, as the other headers' functions are, so
  * that the seating loop inlines them. */
 
-#include "exact_sum.h"
 #include "proof.h"
 
 namespace dovix {
@@ -154,12 +153,12 @@ static inline int settle(Restaurant &restaurant, const Walker &walker, const Hea
          * scan must read, and the group's later customers who opened
          * tables, past any table the scan reaches. */
         shift_later_heads(tree, heads, walker.member, -1);
-        if (map_stale(restaurant.map, restaurant.alpha)) {
-            refresh_map(restaurant.map, tree, restaurant.alpha, walker.before);
+        if (map_stale(restaurant.map)) {
+            refresh_map(restaurant.map, tree, walker.before);
             k = prove(restaurant, guess, before, walker.target);
         }
         if (k < 0)
-            k = exact_scan(tree, restaurant.alpha, walker.target);
+            k = exact_table(restaurant, walker.target);
         shift_later_heads(tree, heads, walker.member, 1);
     }
     add_along_path(tree, k, 1);

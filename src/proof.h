@@ -20,7 +20,7 @@ static inline bool proven_reached(const Restaurant &restaurant, int seated, int 
     if (tables < kFan || surely_short(seated, tables, alpha, target))
         return false;
     double low, high;
-    return map_bracket(restaurant.map, seated, tables, alpha, &low, &high) && low >= target;
+    return map_bracket(restaurant.map, seated, tables, &low, &high) && low >= target;
 }
 
 /* c(p) < target for certain, or target is NaN. */
@@ -33,7 +33,7 @@ static inline bool proven_short(const Restaurant &restaurant, int seated, int ta
     if (tables < kFan || surely_reached(seated, tables, alpha, target))
         return false;
     double low, high;
-    return map_bracket(restaurant.map, seated, tables, alpha, &low, &high) && !(high >= target);
+    return map_bracket(restaurant.map, seated, tables, &low, &high) && !(high >= target);
 }
 
 /* Moves a guess k, with before = S(k), to the table the brackets prove, or

@@ -6,6 +6,7 @@
  * parts: unif_rand() and R_CheckUserInterrupt() may leave by a longjmp. */
 
 #include "count_tree.h"
+#include "exact_sum.h"
 #include "rounding_map.h"
 
 namespace dovix {
@@ -25,12 +26,19 @@ static inline void prepare_restaurant(Restaurant &restaurant, int n, double alph
                                       int *occupancy, int *scratch)
 {
     prepare_tree(restaurant.tree, n, occupancy, scratch);
-    clear_map(restaurant.map);
+    clear_map(restaurant.map, alpha);
     restaurant.alpha = alpha;
     for (int d = 0; d <= kMaxDepth; ++d)
         for (int b = 0; b < kFan; ++b)
             restaurant.node_discount[d][b] = static_cast<float>(
                 static_cast<double>((b + 1LL) << (kFanBits * d)) * alpha);
+}
+
+/* The table where the scan's running sum first reaches target, by the
+ * [exact evaluation] of the restaurant's tree. */
+static inline int exact_table(const Restaurant &restaurant, double target)
+{
+    return exact_scan(restaurant.tree, restaurant.alpha, target);
 }
 
 }  // namespace dovix

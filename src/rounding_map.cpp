@@ -99,8 +99,9 @@ struct MapBuilder {
 
 }  // namespace
 
-void clear_map(RoundingMap &map)
+void clear_map(RoundingMap &map, double alpha)
 {
+    map.alpha = alpha;
     map.usable = false;
     map.taken_at = -1;
     map.tables = 0;
@@ -115,8 +116,9 @@ void clear_map(RoundingMap &map)
  * the [worst-case bracket] on |c - E| at the largest S and p the span
  * allows, and W = kMapSpan + D + 2 u S + 1.  So the steps of tables
  * hi_e + 1 .. lo_(e+1) - 1 start and end in binade e. */
-void refresh_map(RoundingMap &map, const CountTree &tree, double alpha, int customers)
+void refresh_map(RoundingMap &map, const CountTree &tree, int customers)
 {
+    const double alpha = map.alpha;
     /* Those in the tree, the later openers included, bound S from above. */
     const double seated = static_cast<double>(customers_through(tree, tree.tables - 1));
     map.taken_at = customers;
@@ -151,8 +153,7 @@ void refresh_map(RoundingMap &map, const CountTree &tree, double alpha, int cust
  * their rounding stays below 256 u times the sum of their sizes; the
  * estimate of E and the three operations on the result add at most 5 u S.
  * kSlackFactor covers the rounding of the bound's own sum. */
-bool map_bracket(const RoundingMap &map, int seated, int tables, double alpha, double *low,
-                 double *high)
+bool map_bracket(const RoundingMap &map, int seated, int tables, double *low, double *high)
 {
     if (!map.usable)
         return false;
@@ -183,7 +184,7 @@ bool map_bracket(const RoundingMap &map, int seated, int tables, double alpha, d
             bound += (p - map.tables + 1) * unmapped;
     }
     bound = (bound + 8 * kUnitRoundoff * s + 256 * kUnitRoundoff * size) * kSlackFactor;
-    const double centre = estimate(seated, tables, alpha) + shift;
+    const double centre = estimate(seated, tables, map.alpha) + shift;
     *low = centre - bound;
     *high = centre + bound;
     return true;

@@ -33,6 +33,7 @@ struct Stretch {
 
 /* Plain data, like the tree. */
 struct RoundingMap {
+    double alpha;    /* the restaurant's discount, set once by clear_map() */
     bool usable;     /* true for the customers of the current group */
     int taken_at;    /* customers seated when it was taken, or -1 */
     int tables;      /* tables when it was taken: the later ones are unmapped */
@@ -47,13 +48,14 @@ static inline bool map_applies(double alpha)
     return alpha > 0.0 && alpha <= kLargestMappedAlpha;
 }
 
-void clear_map(RoundingMap &map);
+/* Empties the map of a restaurant with discount alpha. */
+void clear_map(RoundingMap &map, double alpha);
 
 /* Takes the map from the tree when `customers` customers have been
  * seated.  The tree must hold them all; it may also hold customers after
  * them who opened tables, which stay past every table their turns can
  * reach.  The map is then usable until the next prepare_map(). */
-void refresh_map(RoundingMap &map, const CountTree &tree, double alpha, int customers);
+void refresh_map(RoundingMap &map, const CountTree &tree, int customers);
 
 /* Called before customers first .. first + group - 1 are seated. */
 static inline void prepare_map(RoundingMap &map, int first, int group)
@@ -62,15 +64,14 @@ static inline void prepare_map(RoundingMap &map, int first, int group)
 }
 
 /* Whether retaking the map could help a bracket that could not tell. */
-static inline bool map_stale(const RoundingMap &map, double alpha)
+static inline bool map_stale(const RoundingMap &map)
 {
-    return map_applies(alpha) && !map.usable;
+    return map_applies(map.alpha) && !map.usable;
 }
 
 /* c(p) for p = tables - 1 >= 15 and S(p) = seated lies in [*low, *high];
  * false when the map is not usable. */
-bool map_bracket(const RoundingMap &map, int seated, int tables, double alpha, double *low,
-                 double *high);
+bool map_bracket(const RoundingMap &map, int seated, int tables, double *low, double *high);
 
 }  // namespace dovix
 

@@ -43,10 +43,11 @@ SEXP draw_partition(int n, double alpha, double theta)
         INTSXP, static_cast<R_xlen_t>(table_index_length(n))));
 
     GetRNGstate();
-    if (n > 0)
-        seat_customers(n, alpha, theta, INTEGER(label), INTEGER(occupancy),
-                       INTEGER(scratch));
+    const bool sound = n == 0 || seat_customers(n, alpha, theta, INTEGER(label),
+                                                INTEGER(occupancy), INTEGER(scratch));
     PutRNGstate();
+    if (!sound)
+        Rf_error("the count tree does not add up after a draw of %d customers", n);
 
     Rf_unprotect(3);
     return label;

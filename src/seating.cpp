@@ -1,12 +1,10 @@
 /* The order in which customers are seated: the plain scan while it stays
  * short, then groups of customers sorted among the head, new tables and
- * the tree, whose descents descent.cpp makes. */
+ * the tree, whose descents descent.h makes. */
 
 #include "seating.h"
 #include "descent.h"
-#include "exact_sum.h"
 #include "pages.h"
-#include <R_ext/Error.h>
 #include <R_ext/Random.h>
 #include <R_ext/Utils.h>
 #include <cmath>
@@ -139,7 +137,7 @@ void seat_group(Restaurant &restaurant, int first, const double *target, int cou
             /* The exact scan needs every earlier seat in place. */
             walk_down<discounted>(restaurant, walker, walking, heads, label);
             walking = 0;
-            k = exact_scan(tree, restaurant.alpha, t);
+            k = exact_table(restaurant, t);
             seat(tree, k);
             break;
         case kTree: {
@@ -207,7 +205,7 @@ int seat_while_scans_short(Restaurant &restaurant, int n, double theta, int *lab
 
 }  // namespace dovix
 
-void seat_customers(int n, double alpha, double theta,
+bool seat_customers(int n, double alpha, double theta,
                     int *label, int *occupancy, int *scratch)
 {
     using namespace dovix;
@@ -221,7 +219,7 @@ void seat_customers(int n, double alpha, double theta,
     restaurant.tree.tables = 1;
     const int i = seat_while_scans_short(restaurant, n, theta, label);
     if (i == n)
-        return;
+        return true;
     plant_tree(restaurant.tree);
     /* whether there is a discount is settled here, once for the draw */
     if (alpha == 0.0)
@@ -230,7 +228,8 @@ void seat_customers(int n, double alpha, double theta,
         seat_with_tree<true>(restaurant, i, n, theta, label);
 #if defined(DOVIX_VERIFY_TREE)
     /* the checking build, which the tests run under the sanitizers */
-    if (!tree_is_sound(restaurant.tree, n))
-        Rf_error("the count tree does not add up after a draw of %d customers", n);
+    return tree_is_sound(restaurant.tree, n);
+#else
+    return true;
 #endif
 }
