@@ -1,5 +1,7 @@
 # Paired A/B timing of the compiled samplers: the build of a git revision
-# against the working tree's, both loaded into one R process. Each pair
+# against the working tree's, both loaded into one R process; or, with
+# REV = plain-nodes, the working tree's plain node operations against its
+# vector ones (node_ops.h), which must draw the same labels. Each pair
 # draws with the same seed, the order alternates between pairs, and the
 # median of the per-pair ratios is printed for each regime (below 1: the
 # working tree is faster). Pin it to one CPU with taskset to compare like
@@ -19,20 +21,27 @@ if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
 source(file.path("bench", "shared.R"))
 
 # The package's compiled sources from `dir`, the registration left out: the
-# routines are called through their symbols.
-build <- function(name, dir) {
+# routines are called through their symbols. `flags` go to the compiler.
+build <- function(name, dir, flags = "") {
   sources <- setdiff(list.files(dir, pattern = "[.]cpp$", full.names = TRUE),
                      file.path(dir, "init.cpp"))
-  headers <- list.files(dir, pattern = "[.]h$|^Makevars$", full.names = TRUE)
-  compile_library(name, sources, headers)
+  headers <- list.files(dir, pattern = "[.]h$", full.names = TRUE)
+  makevars <- file.path(tempfile("makevars"), "Makevars")
+  dir.create(dirname(makevars))
+  writeLines(c(readLines(file.path(dir, "Makevars")), paste("PKG_CPPFLAGS =", flags)), makevars)
+  compile_library(name, sources, c(headers, makevars))
 }
-checked_out <- file.path(tempfile("ab"), "src")
-dir.create(checked_out, recursive = TRUE)
-if (system(sprintf("git archive %s src | tar -x -C %s --strip-components=1",
-                   shQuote(revision), shQuote(checked_out))) != 0L) {
-  stop("could not check out ", revision)
+before <- if (revision == "plain-nodes") {
+  build("dovix_plain", "src", "-DDOVIX_PLAIN_NODES")
+} else {
+  checked_out <- file.path(tempfile("ab"), "src")
+  dir.create(checked_out, recursive = TRUE)
+  if (system(sprintf("git archive %s src | tar -x -C %s --strip-components=1",
+                     shQuote(revision), shQuote(checked_out))) != 0L) {
+    stop("could not check out ", revision)
+  }
+  build("dovix_before", checked_out)
 }
-before <- build("dovix_before", checked_out)
 after <- build("dovix_after", "src")
 
 draw <- function(dll, alpha, theta) .Call(getNativeSymbolInfo("gcrp_c", dll), n, alpha, theta)

@@ -155,6 +155,9 @@ static inline int settle(Restaurant &restaurant, const Walker &walker, const Hea
         shift_later_heads(tree, heads, walker.member, -1);
         if (map_stale(restaurant.map)) {
             refresh_map(restaurant.map, tree, walker.before);
+#if defined(DOVIX_VERIFY_TREE)
+            restaurant.sound = restaurant.sound && map_is_sound(restaurant.map, tree);
+#endif
             k = prove(restaurant, guess, before, walker.target);
         }
         if (k < 0)

@@ -12,8 +12,10 @@
 /* The one switch between the two forms of the node operations: SSE2 where
  * the compiler offers it, plain loops elsewhere (arm64 among others, and
  * the sanitizer build, which defines DOVIX_PLAIN_NODES so that the tests
- * run this form too).  Both seat the same customers in the same tables:
- * what differs is only how a guess is made [float guess]. */
+ * run this form too).  Both make the same single-precision guesses
+ * [float guess], operation for operation, and so seat the same customers
+ * in the same tables by the same paths: the tests of either form are
+ * tests of both.  bench/nodes.R times one against the other. */
 #if defined(__SSE2__) && defined(__GNUC__) && !defined(DOVIX_PLAIN_NODES)
 #define DOVIX_SSE2_NODES 1
 #include <emmintrin.h>
@@ -211,9 +213,12 @@ static inline int choose_discounted(NodeCounts &counts, const float *discount, f
     }
     return b;
 #else
+    /* the vector form's operations: each count rounded to a float, less the
+     * capped discount in float, against the limit rounded to a float */
+    const float threshold = static_cast<float>(limit);
     int b = 0;
     while (b < last &&
-           static_cast<double>(counts.entry[b]) - (discount[b] < cap ? discount[b] : cap) < limit)
+           static_cast<float>(counts.entry[b]) - (discount[b] < cap ? discount[b] : cap) < threshold)
         ++b;
     for (int e = b; e < kFan; ++e)
         ++counts.entry[e];

@@ -15,6 +15,9 @@ struct Restaurant {
     CountTree tree;
     RoundingMap map;
     double alpha;
+    /* false once the checking build (DOVIX_VERIFY_TREE) finds a map that
+     * map_is_sound() rejects */
+    bool sound;
     /* (b + 1) 16^d alpha: the discount of a node entry's tables, for the
      * descents' single-precision guesses [float guess] */
     float node_discount[kMaxDepth + 1][kFan];
@@ -28,6 +31,7 @@ static inline void prepare_restaurant(Restaurant &restaurant, int n, double alph
     prepare_tree(restaurant.tree, n, occupancy, scratch);
     clear_map(restaurant.map, alpha);
     restaurant.alpha = alpha;
+    restaurant.sound = true;
     for (int d = 0; d <= kMaxDepth; ++d)
         for (int b = 0; b < kFan; ++b)
             restaurant.node_discount[d][b] = static_cast<float>(

@@ -149,6 +149,33 @@ void refresh_map(RoundingMap &map, const CountTree &tree, int customers)
     map.stretch[map.stretches].first = map.tables;  /* the end of the last one */
 }
 
+bool map_is_sound(const RoundingMap &map, const CountTree &tree)
+{
+    if (map.taken_at < 0)
+        return map.stretches == 0;
+    if (map.tables > tree.tables || map.stretches < 0 || map.stretches > kMaxStretches)
+        return false;
+    if (map.stretches == 0)
+        return map.tables <= kFan;
+    if (map.stretch[0].first != kFan || map.stretch[map.stretches].first != map.tables)
+        return false;
+    double shift_sum = 0.0, bound_sum = 0.0, size_sum = 0.0;
+    for (int i = 0; i < map.stretches; ++i) {
+        const Stretch &s = map.stretch[i];
+        if (map.stretch[i + 1].first <= s.first || !(s.bound >= 0.0) || !(s.exceptions >= 0.0) ||
+            (s.shift != 0.0 && s.bound != 0.0))
+            return false;
+        if (s.shift_before != shift_sum || s.bound_before != bound_sum ||
+            s.size_before != size_sum)
+            return false;
+        const double tables = map.stretch[i + 1].first - s.first;
+        shift_sum += tables * s.shift;
+        bound_sum += tables * s.bound + s.exceptions;
+        size_sum += tables * (std::fabs(s.shift) + s.bound) + s.exceptions;
+    }
+    return true;
+}
+
 /* The sums of the map are of at most 2 kMaxStretches + 2 rounded terms, so
  * their rounding stays below 256 u times the sum of their sizes; the
  * estimate of E and the three operations on the result add at most 5 u S.

@@ -69,6 +69,12 @@ static inline bool map_stale(const RoundingMap &map)
     return map_applies(map.alpha) && !map.usable;
 }
 
+/* Whether a map taken from `tree` is laid out as refresh_map() lays it: its
+ * stretches cover tables 16 .. map.tables - 1 in order, each with a shift
+ * or a bound of one sign, and the sums before each are those of the
+ * stretches before it, added in the same order. */
+bool map_is_sound(const RoundingMap &map, const CountTree &tree);
+
 /* c(p) for p = tables - 1 >= 15 and S(p) = seated lies in [*low, *high];
  * false when the map is not usable. */
 bool map_bracket(const RoundingMap &map, int seated, int tables, double *low, double *high);

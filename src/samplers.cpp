@@ -47,7 +47,7 @@ SEXP draw_partition(int n, double alpha, double theta)
                                                 INTEGER(occupancy), INTEGER(scratch));
     PutRNGstate();
     if (!sound)
-        Rf_error("the count tree does not add up after a draw of %d customers", n);
+        Rf_error("the count tree or a rounding map is unsound after a draw of %d customers", n);
 
     Rf_unprotect(3);
     return label;

@@ -228,7 +228,7 @@ bool seat_customers(int n, double alpha, double theta,
         seat_with_tree<true>(restaurant, i, n, theta, label);
 #if defined(DOVIX_VERIFY_TREE)
     /* the checking build, which the tests run under the sanitizers */
-    return tree_is_sound(restaurant.tree, n);
+    return restaurant.sound && tree_is_sound(restaurant.tree, n);
 #else
     return true;
 #endif

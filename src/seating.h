@@ -9,8 +9,8 @@
  * later customer by one unif_rand().  `occupancy` and `scratch` are work
  * vectors of occupancy_length(n) and table_index_length(n) integers
  * (count_tree.h).  Returns false only in the checking build
- * (DOVIX_VERIFY_TREE), when the count tree does not add up after the
- * draw. */
+ * (DOVIX_VERIFY_TREE), when the count tree does not add up after the draw
+ * or a rounding map was not laid out as it should be. */
 bool seat_customers(int n, double alpha, double theta,
                     int *label, int *occupancy, int *scratch);
 

@@ -1,19 +1,30 @@
-# A linear-scan reference in C and a generator that returns chosen doubles.
-# The reference is compiled once per test run, by R CMD SHLIB in a
-# temporary folder, into a library that is never installed.
+# Sources compiled by R CMD SHLIB in a temporary folder into a library
+# that is never installed, with `flags` for the preprocessor; headers are
+# copied beside them.
+compiled_sources <- function(name, sources, headers = character(), flags = "") {
+  folder <- tempfile(name)
+  dir.create(folder)
+  file.copy(c(sources, headers), folder)
+  writeLines(paste("PKG_CPPFLAGS =", flags), file.path(folder, "Makevars"))
+  built <- file.path(folder, paste0(name, .Platform$dynlib.ext))
+  log <- in_folder(folder, system2(file.path(R.home("bin"), "R"),
+                                   c("CMD", "SHLIB", "-o", basename(built), basename(sources)),
+                                   stdout = TRUE, stderr = TRUE))
+  if (!file.exists(built)) stop("could not compile ", name, ":\n", paste(log, collapse = "\n"))
+  dyn.load(built)
+}
+
+in_folder <- function(dir, code) {
+  old <- setwd(dir)
+  on.exit(setwd(old))
+  force(code)
+}
+
+# The linear-scan reference in C, compiled once per test run.
 compiled_reference <- local({
   dll <- NULL
   function() {
-    if (is.null(dll)) {
-      source <- file.path(tempfile("linear_scan"), "linear_scan.c")
-      dir.create(dirname(source))
-      file.copy(test_path("compiled", "linear_scan.c"), source)
-      log <- system2(file.path(R.home("bin"), "R"), c("CMD", "SHLIB", shQuote(source)),
-                     stdout = TRUE, stderr = TRUE)
-      built <- sub("[.]c$", .Platform$dynlib.ext, source)
-      if (!file.exists(built)) stop("could not compile the reference:\n", paste(log, collapse = "\n"))
-      dll <<- dyn.load(built)
-    }
+    if (is.null(dll)) dll <<- compiled_sources("linear_scan", test_path("compiled", "linear_scan.c"))
     dll
   }
 })
