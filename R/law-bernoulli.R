@@ -61,8 +61,12 @@ bernoulli_log_transform <- function(chain, t, first) {
 # relative 1e-9 wherever it is above 1e-5.
 bernoulli_window <- function(chain) {
   with(bernoulli_grid(chain), {
-    t <- 2 * pi * (seq_len(size) - 1) / size
-    p <- pmax(Re(stats::fft(exp(bernoulli_log_transform(chain, t, first)))) / size, 0)
+    half <- size / 2
+    t <- 2 * pi * (0:half) / size
+    phi <- exp(bernoulli_log_transform(chain, t, first))
+    # phi(2 pi - t) is the conjugate of phi(t): half the grid gives the rest
+    phi <- c(phi, Conj(rev(phi[-c(1L, half + 1L)])))
+    p <- pmax(Re(stats::fft(phi)) / size, 0)
     list(first = first + chain$offset, p = p[seq_len(min(size, chain$steps - first + 1))])
   })
 }

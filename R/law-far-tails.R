@@ -20,7 +20,10 @@
 tilt <- function(law, other, j) {
   alpha <- law$alpha
   theta <- law$theta
-  openers <- if (theta >= other) {
+  openers <- if (alpha == 0) {
+    # every opener brings theta / other, its log taken from the ratio >= 1
+    if (theta >= other) j * log1p((theta - other) / other) else -j * log1p((other - theta) / theta)
+  } else if (theta >= other) {
     run_sum(shift_run, opening_weight(law$tables, alpha, other), alpha, j, shift = theta - other)
   } else {
     -run_sum(shift_run, opening_weight(law$tables, alpha, theta), alpha, j, shift = other - theta)
@@ -47,8 +50,10 @@ tilted_window <- function(law, target, top = Inf, from = NULL) {
                tol = 1e-2)
   } else {
     s <- log(from - lowest)
-    slope <- (mean_at(s + 1e-3) - mean_at(s)) / 1e-3
-    for (step in 1:2) s <- s + (target - mean_at(s)) / slope
+    means <- mean_at(s + c(0, 1e-3))
+    slope <- diff(means) / 1e-3
+    s <- s + (target - means[1L]) / slope
+    s <- s + (target - mean_at(s)) / slope
     lowest + exp(s)
   }
   chain <- openings_chain(law$steps, law$seated, law$tables, law$alpha, other)
