@@ -203,11 +203,12 @@ even_run <- list(
   # the j-th derivative of the four logs, from the binomial series of
   # (t -+ c)^-j and (t -+ d)^-j, whose odd terms cancel in pairs
   derivatives = function(t, i, orders, step, runs, at) {
-    h <- even_powers(runs$outer[at] / t^2, runs$gap[at] / t^2, even_terms %/% 2L)
-    lapply(orders, function(j) {
-      sum <- 0
-      for (r in seq_along(h)) sum <- sum + choose(j + 2 * r - 1, 2 * r) * h[[r]]
-      (-1)^j * factorial(j - 1) * (step / t)^j / t^2 * 2 * sum
+    h <- do.call(cbind, even_powers(runs$outer[at] / t^2, runs$gap[at] / t^2, even_terms %/% 2L))
+    # sum_r choose(j + 2 r - 1, 2 r) h_r for every order j at once
+    sums <- h %*% outer(seq_len(ncol(h)), orders, function(r, j) choose(j + 2 * r - 1, 2 * r))
+    lapply(seq_along(orders), function(o) {
+      j <- orders[o]
+      (-1)^j * factorial(j - 1) * (step / t)^j / t^2 * 2 * sums[, o]
     })
   },
   # term by term, h_k t0^(1-2k) (1 - (1 + eps)^(1-2k)) / (k (2k - 1)),
