@@ -1,6 +1,7 @@
-# Times of the spread, the spectrum and the sizes, each against a baseline
-# of the same size in this process: pairs alternate which runs first, and
-# the median of the per-pair ratios is printed with the median seconds.
+# Times of the spread, the spectrum, the continuations and the sizes, each
+# against a baseline of the same size in this process: pairs alternate
+# which runs first, and the median of the per-pair ratios is printed with
+# the median seconds.
 #
 #   R CMD INSTALL . && Rscript bench/spectrum.R [pairs]
 library(dovix)
@@ -12,7 +13,11 @@ source(file.path("bench", "shared.R"))
 set.seed(1)
 grid <- list(alpha = runif(1e5, 0, 0.99), theta = runif(1e5, 0, 100))
 x <- rep(seq_len(1e5), rep_len(c(1, 1, 2, 5, 30), 1e5))
+seated <- rgcrp(2e5, 0.5, 1)
 pairings <- list(
+  list(label = "rcontinue(1e6) after 2e5 customers / rgcrp of all 1.2e6",
+       f = function() rcontinue(1e6, seated, 0.5, 1),
+       baseline = function() rgcrp(1.2e6, 0.5, 1)),
   list(label = "var_tables, 1e5 pairs at n = 1e12 / expected_tables",
        f = function() var_tables(1e12, grid$alpha, grid$theta),
        baseline = function() expected_tables(1e12, grid$alpha, grid$theta)),
