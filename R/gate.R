@@ -4,6 +4,8 @@
 # Errors name the exported function that was called, as the compiled
 # routines' own errors do.
 
+# Single arguments.
+
 # A single count: up to the longest vector of labels by default, or below
 # 2^53 where only its value is used, which doubles hold exactly.
 check_single_count <- function(n, arg = "n", call = sys.call(-1L), largest = .Machine$integer.max) {
@@ -44,7 +46,7 @@ check_number_vector <- function(x, arg, call = sys.call(-1L)) {
 }
 
 # Whole numbers from `lowest` to 2^53, past which doubles skip some.
-check_whole <- function(x, lowest) {
+is_whole <- function(x, lowest) {
   is.numeric(x) && !anyNA(x) && all(is.finite(x)) && all(x >= lowest & x <= 2^53 & x == trunc(x))
 }
 
@@ -97,6 +99,8 @@ check_flag <- function(x, arg, call = sys.call(-1L)) {
   x
 }
 
+# The parameters and the restaurant.
+
 # The parameter ranges, with the messages of the compiled samplers.
 check_concentration <- function(theta, call = sys.call(-1L)) {
   if (any(theta < 0)) refuse("theta must be >= 0", call)
@@ -107,6 +111,31 @@ check_discount <- function(alpha, theta, call = sys.call(-1L)) {
   if (any(alpha < 0 | alpha >= 1)) refuse("alpha must be in [0,1)", call)
   if (any(theta < -alpha)) refuse("theta must be >= -alpha", call)
 }
+
+# A single discount where theta is not given with it.
+check_single_discount <- function(alpha, call = sys.call(-1L)) {
+  alpha <- check_single_number(alpha, "alpha", call)
+  check_discount(alpha, -alpha, call)
+  alpha
+}
+
+# n customers sit at k tables: at least one, at most n, or none when n is 0.
+check_seated <- function(n, k, call = sys.call(-1L)) {
+  if (any(k > n | (k == 0) != (n == 0))) {
+    refuse("`k` tables must be from 1 to `n` (0 when `n` is 0)", call)
+  }
+}
+
+# One restaurant: single counts of customers and tables.
+check_seated_restaurant <- function(n, k, call = sys.call(-1L)) {
+  n <- check_count_vector(n, call = call)
+  k <- check_count_vector(k, "k", call = call)
+  if (length(n) != 1L || length(k) != 1L) refuse("`n` and `k` must be single numbers", call)
+  check_seated(n, k, call)
+  list(n = n, k = k)
+}
+
+# The gates of the vectorised and the drawing functions.
 
 # The gate of every vectorised function: its `counts` and `numbers` (named
 # lists), each checked by its own validator, and `values` taken as they
@@ -134,22 +163,6 @@ gate_law <- function(x, arg, counts, numbers, seated = FALSE, call = sys.call(-1
   gate_vectors(counts, numbers, list(x = as.double(x)), seated, call)
 }
 
-# The gate of the functions that draw: a single discount and concentration,
-# in range.
-gate_scalars <- function(alpha, theta, call = sys.call(-1L)) {
-  alpha <- check_single_number(alpha, "alpha", call)
-  theta <- check_single_number(theta, "theta", call)
-  check_discount(alpha, theta, call)
-  list(alpha = alpha, theta = theta)
-}
-
-# A single discount where theta is not given with it.
-check_single_discount <- function(alpha, call = sys.call(-1L)) {
-  alpha <- check_single_number(alpha, "alpha", call)
-  check_discount(alpha, -alpha, call)
-  alpha
-}
-
 # The arguments of a restaurant with n customers seated at k tables and m
 # more to come, for the law of the new tables and for its moments.
 gate_new_tables <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
@@ -162,13 +175,13 @@ gate_new_law <- function(x, arg, m, n, k, alpha, theta, call = sys.call(-1L)) {
            call = call)
 }
 
-# One restaurant: single counts of customers and tables.
-check_seated_restaurant <- function(n, k, call = sys.call(-1L)) {
-  n <- check_count_vector(n, call = call)
-  k <- check_count_vector(k, "k", call = call)
-  if (length(n) != 1L || length(k) != 1L) refuse("`n` and `k` must be single numbers", call)
-  check_seated(n, k, call)
-  list(n = n, k = k)
+# The gate of the functions that draw: a single discount and concentration,
+# in range.
+gate_scalars <- function(alpha, theta, call = sys.call(-1L)) {
+  alpha <- check_single_number(alpha, "alpha", call)
+  theta <- check_single_number(theta, "theta", call)
+  check_discount(alpha, theta, call)
+  list(alpha = alpha, theta = theta)
 }
 
 # Base R's warnings for arguments outside a law's support or range, which
@@ -184,6 +197,8 @@ warn_outside_probability <- function(p, log.p) {
     warning("NaNs produced", call. = FALSE)
   }
 }
+
+# Targets, priors and chains.
 
 # Targets for theta_for_tables(): between one table (theta = -alpha) and n
 # (theta = Inf), both excluded.
@@ -231,13 +246,6 @@ check_target_reached <- function(found, call = sys.call(-1L)) {
     format(top, digits = 10)), call))
 }
 
-# n customers sit at k tables: at least one, at most n, or none when n is 0.
-check_seated <- function(n, k, call = sys.call(-1L)) {
-  if (any(k > n | (k == 0) != (n == 0))) {
-    refuse("`k` tables must be from 1 to `n` (0 when `n` is 0)", call)
-  }
-}
-
 # A proper Gamma prior: a shape and a rate, both finite and > 0.
 check_gamma_prior <- function(shape, rate, call = sys.call(-1L)) {
   shape <- check_single_number(shape, "shape", call)
@@ -255,6 +263,15 @@ check_beta_prior <- function(shapes, call = sys.call(-1L)) {
            call)
   }
 }
+
+# The states of Markov chains for theta.
+check_chain_states <- function(theta, call = sys.call(-1L)) {
+  if (!is.numeric(theta) || anyNA(theta) || any(!is.finite(theta) | theta <= 0)) {
+    refuse("`theta` must be finite numbers > 0, the current states of the chains", call)
+  }
+}
+
+# Partitions: the readers, and what a fit or a curve needs of them.
 
 # Labels of any atomic type or a factor; only which customers share a label
 # matters, so they are reduced to table sizes, in order of first use and
@@ -280,44 +297,6 @@ check_labels_extend <- function(x, call = sys.call(-1L)) {
   if (length(x) > 0 && !(is.factor(x) || typeof(x) %in% c("integer", "double", "complex", "character"))) {
     refuse(sprintf("labels of type %s cannot name new tables: give `x` as numbers, text, dates or a factor",
                    typeof(x)), call)
-  }
-}
-
-# A partition whose likelihood has a maximum.
-check_fittable <- function(data, call = sys.call(-1L)) {
-  if (data$n < 2) {
-    refuse("fewer than two customers: the partition says nothing about alpha and theta", call)
-  }
-  if (data$tables == 1) {
-    refuse(paste("one table: the likelihood grows without bound toward theta = -alpha,",
-                 "so no maximum exists"), call)
-  }
-  if (data$tables == data$n) {
-    refuse(paste("every customer alone: the likelihood grows without bound toward",
-                 "alpha = 1 or theta = Inf, so no maximum exists"), call)
-  }
-}
-
-# The states of Markov chains for theta.
-check_chain_states <- function(theta, call = sys.call(-1L)) {
-  if (!is.numeric(theta) || anyNA(theta) || any(!is.finite(theta) | theta <= 0)) {
-    refuse("`theta` must be finite numbers > 0, the current states of the chains", call)
-  }
-}
-
-# A fit carries its partition: none is given beside it.
-check_no_partition <- function(sizes, frequencies, call = sys.call(-1L)) {
-  if (!is.null(sizes) || !is.null(frequencies)) {
-    refuse("a fit carries its partition: give `sizes` or `frequencies` only without one", call)
-  }
-}
-
-# A curve needs customers to rarefy, and a fit to go past them.
-check_curve_reach <- function(data, size, fitted, call = sys.call(-1L)) {
-  if (data$n == 0) refuse("the partition is empty: there is nothing to rarefy", call)
-  if (!fitted && any(size > data$n)) {
-    refuse(sprintf("sizes above the observed %s customers need a fit: pass fit_gcrp(x) as `object`",
-                   format(data$n)), call)
   }
 }
 
@@ -352,7 +331,7 @@ read_partition <- function(x, sizes, frequencies, call = sys.call(-1L)) {
   data <- if (given[1L]) {
     read_labeled_partition(x, call)
   } else if (given[2L]) {
-    if (!check_whole(sizes, 1)) refuse("`sizes` must be positive whole numbers, at most 2^53", call)
+    if (!is_whole(sizes, 1)) refuse("`sizes` must be positive whole numbers, at most 2^53", call)
     summarise_sizes(as.double(sizes))
   } else {
     read_frequencies(frequencies, call)
@@ -371,15 +350,46 @@ read_labeled_partition <- function(x, call = sys.call(-1L)) {
 
 read_frequencies <- function(frequencies, call) {
   counts <- unclass(frequencies)
-  if (!check_whole(counts, 0)) {
+  if (!is_whole(counts, 0)) {
     refuse("`frequencies` must be whole numbers >= 0 of tables of each size, at most 2^53", call)
   }
   size <- if (is.null(names(counts))) seq_along(counts) else suppressWarnings(as.numeric(names(counts)))
-  if (!check_whole(size, 1)) {
+  if (!is_whole(size, 1)) {
     refuse("the names of `frequencies` must be the table sizes, positive whole numbers", call)
   }
   if (anyDuplicated(size)) refuse("the names of `frequencies` must not repeat a size", call)
   partition_summary(as.double(size), as.double(counts))
+}
+
+# A partition whose likelihood has a maximum.
+check_fittable <- function(data, call = sys.call(-1L)) {
+  if (data$n < 2) {
+    refuse("fewer than two customers: the partition says nothing about alpha and theta", call)
+  }
+  if (data$tables == 1) {
+    refuse(paste("one table: the likelihood grows without bound toward theta = -alpha,",
+                 "so no maximum exists"), call)
+  }
+  if (data$tables == data$n) {
+    refuse(paste("every customer alone: the likelihood grows without bound toward",
+                 "alpha = 1 or theta = Inf, so no maximum exists"), call)
+  }
+}
+
+# A fit carries its partition: none is given beside it.
+check_no_partition <- function(sizes, frequencies, call = sys.call(-1L)) {
+  if (!is.null(sizes) || !is.null(frequencies)) {
+    refuse("a fit carries its partition: give `sizes` or `frequencies` only without one", call)
+  }
+}
+
+# A curve needs customers to rarefy, and a fit to go past them.
+check_curve_reach <- function(data, size, fitted, call = sys.call(-1L)) {
+  if (data$n == 0) refuse("the partition is empty: there is nothing to rarefy", call)
+  if (!fitted && any(size > data$n)) {
+    refuse(sprintf("sizes above the observed %s customers need a fit: pass fit_gcrp(x) as `object`",
+                   format(data$n)), call)
+  }
 }
 
 refuse <- function(message, call) {
