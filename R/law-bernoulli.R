@@ -43,7 +43,7 @@ bernoulli_grid <- function(chain) {
     mean <- mean_openings(steps, seated, tables, 0, theta)
     spread <- sqrt(openings_variance(steps, seated, tables, 0, theta))
     size <- 2^max(6, ceiling(log2(20 * spread + 40)))
-    list(spread = spread, size = size, first = max(0, round(mean) - size / 2))
+    list(mean = mean, spread = spread, size = size, first = max(0, round(mean) - size / 2))
   })
 }
 
@@ -67,6 +67,7 @@ bernoulli_window <- function(chain) {
     # phi(2 pi - t) is the conjugate of phi(t): half the grid gives the rest
     phi <- c(phi, Conj(rev(phi[-c(1L, half + 1L)])))
     p <- pmax(Re(stats::fft(phi)) / size, 0)
-    list(first = first + chain$offset, p = p[seq_len(min(size, chain$steps - first + 1))])
+    list(first = first + chain$offset, p = p[seq_len(min(size, chain$steps - first + 1))],
+         mean = mean, spread = spread)
   })
 }

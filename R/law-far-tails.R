@@ -38,9 +38,8 @@ tilt <- function(law, other, j) {
 
 # The chain's window at a concentration whose mean is near `target`
 # openings, without the counts past `top`. The window need only be near the
-# target: from the last window's concentration `from`, two Newton steps in
-# log(theta' + T alpha), along which the mean rises smoothly, and otherwise
-# a coarse root.
+# target: from the last window `from`, Newton steps in log(theta' + T alpha),
+# along which the mean rises smoothly, and otherwise a coarse root.
 tilted_window <- function(law, target, top = Inf, from = NULL) {
   target <- min(max(target, 0.5), law$steps - 0.5)
   lowest <- -law$tables * law$alpha
@@ -48,8 +47,14 @@ tilted_window <- function(law, target, top = Inf, from = NULL) {
   other <- if (is.null(from)) {
     root_above(function(other) mean_at(log(other - lowest)) - target, lowest, rising = TRUE,
                tol = 1e-2)
+  } else if (law$alpha == 0) {
+    # without a discount the mean's slope in log theta' is the variance: one
+    # Newton step from the last window's own mean and spread, kept within
+    # a factor e^4, since the window need only be near the target
+    step <- (target - from$mean) / from$spread^2
+    from$other * exp(min(max(step, -4), 4))
   } else {
-    s <- log(from - lowest)
+    s <- log(from$other - lowest)
     means <- mean_at(s + c(0, 1e-3))
     slope <- diff(means) / 1e-3
     s <- s + (target - means[1L]) / slope
@@ -62,7 +67,7 @@ tilted_window <- function(law, target, top = Inf, from = NULL) {
   window <- if (law$alpha == 0) bernoulli_window(chain) else openings_law(chain, top)
   trusted <- which(window$p >= if (law$alpha == 0) 1e-5 else trusted_probability)
   list(other = other, first = window$first, p = window$p,
-       trusted = window$first - 1 + range(trusted))
+       trusted = window$first - 1 + range(trusted), mean = window$mean, spread = window$spread)
 }
 
 # answer(window, j) for openings j, from windows laid where each j is
@@ -76,7 +81,7 @@ by_tilted_windows <- function(law, j, answer) {
   while (length(todo) > 0L) {
     least <- j[todo[1L]]
     window <- if (reach > 0) {
-      tilted_window(law, least + 0.6 * reach, least + 1.8 * reach + 1, window$other)
+      tilted_window(law, least + 0.6 * reach, least + 1.8 * reach + 1, window)
     }
     if (reach == 0 || least < window$trusted[1L] || least > window$trusted[2L]) {
       window <- tilted_window(law, least)
