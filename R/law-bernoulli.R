@@ -14,7 +14,7 @@
 # whatever m is.
 bernoulli_sum_quantiles <- function(chain, probs) {
   with(bernoulli_grid(chain), {
-    k <- seq_len(min(size / 2, ceiling(14 / spread * size / (2 * pi))))
+    k <- seq_len(reach)
     t <- 2 * pi * k / size
     turned <- exp(bernoulli_log_transform(chain, t, first))
     weight <- turned / (1 - exp(-1i * t)) * ifelse(k == size / 2, 0.5, 1)  # t = pi is its own pair
@@ -37,13 +37,15 @@ bernoulli_sum_quantiles <- function(chain, probs) {
 
 # The grid of a chain without a discount: N = size points, past some 20
 # standard deviations of the count and 40 counts, from count `first` on;
-# what lies further out and folds onto it is below 1e-20.
+# what lies further out and folds onto it is below 1e-20. `reach` is the
+# last point k before t_k = 14 / sd(J), past which |phi(t_k)| < 1e-17.
 bernoulli_grid <- function(chain) {
   with(chain, {
     mean <- mean_openings(steps, seated, tables, 0, theta)
     spread <- sqrt(openings_variance(steps, seated, tables, 0, theta))
     size <- 2^max(6, ceiling(log2(20 * spread + 40)))
-    list(mean = mean, spread = spread, size = size, first = max(0, round(mean) - size / 2))
+    list(mean = mean, spread = spread, size = size, first = max(0, round(mean) - size / 2),
+         reach = min(size / 2, ceiling(14 / spread * size / (2 * pi))))
   })
 }
 
@@ -62,9 +64,11 @@ bernoulli_log_transform <- function(chain, t, first) {
 bernoulli_window <- function(chain) {
   with(bernoulli_grid(chain), {
     half <- size / 2
-    t <- 2 * pi * (0:half) / size
-    phi <- exp(bernoulli_log_transform(chain, t, first))
-    # phi(2 pi - t) is the conjugate of phi(t): half the grid gives the rest
+    # only the points up to `reach` are worked out, and phi(2 pi - t), the
+    # conjugate of phi(t), gives the other half
+    phi <- complex(half + 1L)
+    t <- 2 * pi * (0:reach) / size
+    phi[seq_along(t)] <- exp(bernoulli_log_transform(chain, t, first))
     phi <- c(phi, Conj(rev(phi[-c(1L, half + 1L)])))
     p <- pmax(Re(stats::fft(phi)) / size, 0)
     list(first = first + chain$offset, p = p[seq_len(min(size, chain$steps - first + 1))],
