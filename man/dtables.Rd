@@ -100,7 +100,7 @@ rtables(nsim, n, alpha = 0, theta = 1)
   width, 2 to 4 times the plain call, and without one a few milliseconds a
   window, some 3 times the plain call. For example, on one core of a 2025
   AMD EPYC server, \code{dtables(1:20000, 1e6, 0.5, 1)} takes about 2.5
-  minutes, and \code{dtables(1:1e5, 1e5, 0, 1, log = TRUE)} 1.2 seconds
+  minutes, and \code{dtables(1:1e5, 1e5, 0, 1, log = TRUE)} 1.1 seconds
   against 0.4 without logs. Past about ten minutes of estimated work the
   exact law is refused with what it would take (the ends of the support
   are still answered); \code{\link{expected_tables}} gives the mean and
