@@ -280,5 +280,28 @@ log_add <- function(a, b) {
   out
 }
 
-# log(cumsum(exp(lp))), term by term, so that no term underflows.
-cumulative_log_sum <- function(lp) Reduce(log_add, lp, accumulate = TRUE)
+# log(cumsum(exp(lp))), term by term, so that no term underflows: in blocks
+# over which lp spans less than 600, each summed by cumsum() against its own
+# largest term, where no term underflows either, and added to the sum
+# before it.
+cumulative_log_sum <- function(lp) {
+  out <- numeric(length(lp))
+  before <- -Inf
+  start <- 1L
+  while (start <= length(lp)) {
+    rest <- lp[start:length(lp)]
+    finite <- rest[is.finite(rest)]
+    if (length(finite) == 0L) {
+      out[start:length(lp)] <- before
+      break
+    }
+    rest[!is.finite(rest)] <- finite[1L]  # a term of 0 widens no block
+    end <- start - 1L + max(which(cummax(rest) - cummin(rest) < 600))
+    block <- lp[start:end]
+    top <- max(block)
+    out[start:end] <- if (top == -Inf) before else log_add(before, top + log(cumsum(exp(block - top))))
+    before <- out[end]
+    start <- end + 1L
+  }
+  out
+}
