@@ -7,6 +7,7 @@ plot.gcrp_fit <- function(x, sizes = NULL, level = 0.95, ...) {
   data <- x$data
   if (is.null(sizes)) sizes <- seq_len(min(max(data$size), 30))
   sizes <- check_count_vector(sizes, "sizes")
+  check_nonempty(sizes, "sizes")
   level <- check_level(level)
   observed <- vapply(sizes, function(l) sum(data$count[data$size == l]), numeric(1))
   fitted <- fit_spectrum(x, sizes)

@@ -19,10 +19,26 @@ fit_partition <- function(data, alpha, call) {
 
 # The inverse of the information. Its entries can differ by twenty orders
 # of magnitude (theta in the billions), so it is inverted with its diagonal
-# scaled to 1.
+# scaled to 1. An estimate on the boundary alpha = 0 is no interior maximum
+# in alpha, and its information need not be positive there; where it is
+# not, alpha's variance is NA and theta's that of the fit with alpha fixed
+# at 0.
 fit_covariance <- function(fit) {
+  if (fit$boundary && !positive_definite(fit$information)) {
+    out <- matrix(NA_real_, 2L, 2L, dimnames = dimnames(fit$information))
+    out["theta", "theta"] <- 1 / fit$information["theta", "theta"]
+    return(out)
+  }
   scale <- 1 / sqrt(diag(fit$information))
   solve(fit$information * outer(scale, scale)) * outer(scale, scale)
+}
+
+# A symmetric matrix with a positive diagonal whose scaled form has a
+# Cholesky factor.
+positive_definite <- function(x) {
+  if (any(!(diag(x) > 0))) return(FALSE)
+  scale <- 1 / sqrt(diag(x))
+  !inherits(tryCatch(chol(x * outer(scale, scale)), error = identity), "error")
 }
 
 # The likelihood ratio test of alpha = 0 against a free alpha. The null

@@ -42,9 +42,11 @@ fit_spectrum <- function(fit, l) {
 curve_points <- function(size, level, data, fit) {
   n <- data$n
   k <- data$tables
-  out <- data.frame(size = size, method = ifelse(size < n, "rarefied",
-                                                 ifelse(size == n, "observed", "extrapolated")),
-                    expected = NA_real_, lower = NA_real_, upper = NA_real_, coverage = NA_real_,
+  none <- rep(NA_real_, length(size))
+  out <- data.frame(size = size,
+                    method = as.character(ifelse(size < n, "rarefied",
+                                                 ifelse(size == n, "observed", "extrapolated"))),
+                    expected = none, lower = none, upper = none, coverage = none,
                     stringsAsFactors = FALSE)
   below <- size <= n
   if (any(below)) {

@@ -50,6 +50,11 @@ is_whole <- function(x, lowest) {
   is.numeric(x) && !anyNA(x) && all(is.finite(x)) && all(x >= lowest & x <= 2^53 & x == trunc(x))
 }
 
+# Something to draw.
+check_nonempty <- function(x, arg, call = sys.call(-1L)) {
+  if (length(x) == 0L) refuse(sprintf("`%s` must hold at least one value", arg), call)
+}
+
 # A probability of coverage, for intervals and bands.
 check_level <- function(level, call = sys.call(-1L)) {
   if (!is.numeric(level) || length(level) != 1L || is.na(level) || level <= 0 || level >= 1) {

@@ -19,7 +19,8 @@ law_width <- function(chain, top = Inf) {
   with(chain, {
     mean <- mean_openings(steps, seated, tables, alpha, theta)
     spread <- sqrt(openings_variance(steps, seated, tables, alpha, theta))
-    min(steps + 1, mean + 80 * spread + 50, top - offset + 1)
+    # where the spread is lost to overflow, the whole support
+    min(steps + 1, mean + 80 * spread + 50, top - offset + 1, na.rm = TRUE)
   })
 }
 
@@ -33,9 +34,10 @@ stop_beyond_reach <- function(chain, top, instead, call) {
   if (seconds <= law_reach) return(invisible())
   beyond_reach(sprintf(paste(
     "the exact law is out of reach here: its chain would run over %s customers across a",
-    "window of about %s counts, some %s of work (it is computed up to about ten minutes'",
-    "work). Its ends are exact at any size; %s"),
-    format(chain$steps, digits = 3), format(signif(law_width(chain, top), 2)), duration(seconds),
+    "window of about %s counts, %s (it is computed up to about ten minutes' work). Its ends",
+    "are exact at any size; %s"),
+    format(chain$steps, digits = 3), format(signif(law_width(chain, top), 2)),
+    if (is.finite(seconds)) paste("some", duration(seconds), "of work") else "work without end",
     instead), call)
 }
 

@@ -45,7 +45,9 @@ rarefied_tables <- function(m, data) {
   full <- m >= n
   f1 <- sum(count[size == 1])
   f2 <- sum(count[size == 2])
-  coverage[full] <- 1 - f1 / n * if (f1 == 0) 0 else (n - 1) * f1 / ((n - 1) * f1 + 2 * f2)
+  # with one customer, (n - 1) f1 + 2 f2 is 0: Good and Turing's 1 - f1 / n
+  coverage[full] <- 1 - f1 / n * if (f1 == 0) 0 else if (n == 1) 1 else
+    (n - 1) * f1 / ((n - 1) * f1 + 2 * f2)
   expected[full] <- data$tables
   variance[full] <- 0
   list(expected = expected, variance = pmax(variance, 0), coverage = coverage)

@@ -82,6 +82,11 @@ test_that("a curve refuses what it cannot give", {
   one_table <- tables_curve(rep(1, 5), 1:5)
   expect_identical(one_table$expected, rep(1, 5))
   expect_error(tables_curve(fit_gcrp(c(1, 1, 2)), 2, sizes = c(2, 1)), "carries its partition")
+  # no sizes: no points; one customer: the coverage of Good and Turing, 0
+  empty <- tables_curve(fit_gcrp(frequencies = tomato_est), numeric(0))
+  expect_identical(nrow(empty), 0L)
+  expect_named(empty, c("size", "method", "expected", "lower", "upper", "coverage"))
+  expect_identical(tables_curve(1, 0:1)$coverage, c(0, 0))
 })
 
 test_that("the partition can be given as labels, sizes or frequencies", {
@@ -108,4 +113,5 @@ test_that("the plots draw and return what they drew", {
   curve <- tables_curve(fit, c(10, 1000, 2000, 5000))
   expect_identical(plot(curve, coverage = TRUE), curve)
   expect_error(plot(curve, coverage = NA), "coverage")
+  expect_error(plot(fit, sizes = integer(0)), "`sizes` must hold at least one value")
 })

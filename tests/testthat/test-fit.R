@@ -158,6 +158,13 @@ test_that("an estimate on the boundary alpha = 0 is reported as such", {
   expect_output(print(fit), "boundary")
   expect_identical(summary(fit)$alpha_test[["p.value"]], 1)
   expect_identical(confint(fit, "alpha")[1, 1], 0)
+  # where the information is not positive there, alpha's standard error is
+  # NA and theta's that of the fit with alpha fixed at 0
+  far <- fit_gcrp(frequencies = c(`1` = 1e12, `2` = 1))
+  expect_silent(far_se <- summary(far)$coefficients[, "Std. Error"])
+  expect_true(is.na(far_se[["alpha"]]))
+  fixed_far <- fit_gcrp(frequencies = c(`1` = 1e12, `2` = 1), alpha = 0)
+  expect_equal(far_se[["theta"]], sqrt(vcov(fixed_far)[1, 1]))
   # alpha fixed at 0 is not an estimate on the boundary
   fixed <- fit_gcrp(sizes = c(6, 5, 5, 4, 3, 3, 2, 2), alpha = 0)
   expect_false(fixed$boundary)

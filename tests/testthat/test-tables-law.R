@@ -350,6 +350,8 @@ test_that("the ends of the support are exact at any size, and the rest says its 
   expect_error(ptables(50, n, 0.5, 1), reach, fixed = TRUE)
   expect_error(qnew_tables(0.5, m, 20, 5), "rnew_tables() draws it", fixed = TRUE)
   expect_error(dtables(2, 1e9, 0, 1), "expected_tables() gives its mean", fixed = TRUE)
+  # past any size whose spread a double holds, still the package's refusal
+  expect_error(qtables(0.5, 1e300), reach, fixed = TRUE, class = "dovix_beyond_reach")
   # one-point laws need no chain at all
   expect_identical(qtables(-800, 1, 0.5, 1, lower.tail = FALSE, log.p = TRUE), 1)
   expect_identical(qtables(c(-800, 0, -Inf), 10, 0.5, -0.5, log.p = TRUE), c(1, 1, 1))
