@@ -53,6 +53,11 @@ bernoulli_grid <- function(chain) {
 # phi(t) = prod_i (i + theta e^(it)) / (i + theta) is a ratio of gamma
 # functions at arguments a shift theta (e^(it) - 1) apart.
 bernoulli_log_transform <- function(chain, t, first) {
+  near_all <- nearly_all_open(chain)
+  if (!is.null(near_all)) {
+    z <- exp(-1i * t) - 1
+    return(1i * t * (chain$steps - first) + z * near_all[1L] - z^2 * near_all[2L] / 2)
+  }
   shift <- chain$theta * (exp(1i * t) - 1)
   lgamma_shift(total_weight(chain$seated + chain$steps, chain$theta), shift) -
     lgamma_shift(total_weight(chain$seated, chain$theta), shift) - 1i * t * first
@@ -73,5 +78,23 @@ bernoulli_window <- function(chain) {
     p <- pmax(Re(stats::fft(phi)) / size, 0)
     list(first = first + chain$offset, p = p[seq_len(min(size, chain$steps - first + 1))],
          mean = mean, spread = spread)
+  })
+}
+
+# Where theta dwarfs the customers nearly every one opens a table, and the
+# two log-gamma functions above, each of order theta log theta, would lose
+# every digit of their difference. There
+#   phi(t) = e^(i m t) prod_i (1 + q_i (e^(-it) - 1)),  q_i = i / (theta + i),
+# whose log is z S1 - z^2 S2 / 2 + ..., z = e^(-it) - 1, S_k = sum_i q_i^k:
+# the two sums S1 and S2, where what the series leaves out, below
+# 8 / 3 max(q) S2, is under 1e-18; otherwise NULL.
+nearly_all_open <- function(chain) {
+  with(chain, {
+    if (!is.finite(theta) || theta <= 1e6 * (seated + steps)) return(NULL)
+    totals <- total_weight(seated, theta)
+    sums <- c(run_sum(power_run(1, 1), totals, 1, steps, first = seated),
+              run_sum(power_run(2, 2), totals, 1, steps, first = seated))
+    largest <- (seated + steps) / theta
+    if (8 / 3 * largest * sums[2L] < 1e-18) sums else NULL
   })
 }

@@ -217,6 +217,15 @@ test_that("without a discount the band is the exact law at any m", {
     expect_identical(bernoulli_sum_quantiles(chain, tails[keep] * (1 - 1e-8)), as.double(j[keep]))
   }
   expect_identical(predict(fit, 1e12)$method, "exact")
+  # theta far above the customers: nearly all the new ones open tables, and
+  # the few who join are nearly Poisson, with mean sum i / (theta + i)
+  far <- fit_gcrp(frequencies = c(`1` = 1e12, `2` = 1))
+  theta <- coef(far)[["theta"]]
+  band <- predict(far, c(1, 10, 1e12))
+  expect_identical(band$lower[1:2], c(1, 10))
+  expect_identical(band$upper[1:2], c(1, 10))
+  joiners <- ((2e12)^2 - (1e12)^2) / (2 * theta)
+  expect_identical(1e12 - c(band$upper[3], band$lower[3]), qpois(c(0.025, 0.975), joiners))
   huge <- predict(fit_gcrp(frequencies = c(`1` = 1e12, `2` = 3e11)), 1e12)
   expect_true(huge$lower < huge$expected && huge$expected < huge$upper)
 })
