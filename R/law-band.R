@@ -22,6 +22,9 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_ex
     with(chain, {
       mean <- mean_openings(steps, seated, tables, alpha, theta)
       spread <- sqrt(openings_variance(steps, seated, tables, alpha, theta))
+      # past the largest double the variance overflows, so far out that
+      # the spread over the mean is the limit's own
+      if (!is.finite(spread)) spread <- mean * attr(shape, "variation")
       ends <- offset + ceiling(mean + spread * shape - 0.5)  # a continuity correction
       list(ends = pmin(pmax(ends, support[1L]), support[2L]), method = "limit")
     })

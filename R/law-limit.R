@@ -38,8 +38,10 @@ limit_shape <- function(probs, n, k, alpha, theta) {
   t <- (seq_len(ceiling(reach / h)) - 0.5) * h
   weight <- exp(log_moment(1i * t)) / t * h / pi
   cdf <- function(x) 0.5 - sum(Im(exp(-1i * t * x) * weight))
-  vapply(probs, function(p) {
+  shape <- vapply(probs, function(p) {
     x <- stats::uniroot(function(x) cdf(x) - p, centre + c(-below, above), tol = 1e-10)$root
     (exp(x) / mean - 1) / spread
   }, 1)
+  # sd(Z) / E Z, which the spread of J_m over its mean tends to
+  structure(shape, variation = spread)
 }

@@ -138,10 +138,12 @@ openings_variance <- function(steps, seated, tables, alpha, theta) {
     totals <- total_weight(seated, theta)
     opening <- opening_weight(tables, alpha, theta)
     some <- steps > 0 & is.finite(theta) & opening > 0
-    flat <- some & alpha == 0
+    # where theta dwarfs the customers the expansion serves without a
+    # discount too, where theta times the run would underflow first
+    expanded <- some & theta > variance_series_from * (seated + steps)
+    flat <- some & alpha == 0 & !expanded
     value[flat] <- theta[flat] *
       run_sum(power_run(2, 1), totals[flat], 1, steps[flat], first = seated[flat])
-    expanded <- some & alpha > 0 & theta > variance_series_from * (seated + steps)
     value[expanded] <- expanded_variance(steps[expanded], seated[expanded],
                                          staying_weight(seated, tables, alpha)[expanded],
                                          alpha[expanded], theta[expanded])

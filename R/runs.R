@@ -95,7 +95,7 @@ make_power_run <- function(power, weight) {
       for (s in seq_along(terms$r)) {
         m <- terms$m[s]
         scale <- if (m == 0) 1 / t^power else ifelse(step == 0, 0, (step / t)^m / t^power)
-        value <- value + terms$coefficient[s] * i^(weight - terms$r[s]) * scale
+        value <- value + terms$coefficient[s] * (i^(weight - terms$r[s]) * scale)
       }
       value
     }),
@@ -103,16 +103,22 @@ make_power_run <- function(power, weight) {
     # integrals of (s - p)^r t^-power in eps
     integral = function(t0, t1, p, d, step, runs, at) {
       eps <- d * step / t0
+      # d / t0 = eps / step: past eps = 1 the powers of d / t0 are taken out
+      # of the functions of eps, which would underflow before their
+      # products with them overflow (d near 1e300)
+      long <- eps > 1
       if (power == 1) {
         flat <- d / t0 * log1p_ratio(eps)
         if (weight == 0) return(flat)
-        return(p * flat + d^2 / t0 * log1p_gap(eps))
+        return(p * flat + d / t0 * log1p_gap(eps) * d)
       }
       flat <- d / (t0 * t1)
       if (weight == 0) return(flat)
-      first <- d^2 / t0^2 * log1p_bend(eps)
+      first <- ifelse(long, (log1p(eps) - eps / (1 + eps)) / step^2, (d / t0)^2 * log1p_bend(eps))
       if (weight == 1) return(p * flat + first)
-      p^2 * flat + 2 * p * first + d^3 / t0^2 * log1p_twist(eps)
+      last <- ifelse(long, d * (1 - (2 * log1p(eps) - eps / (1 + eps)) / eps) / step^2,
+                     d * (d / t0)^2 * log1p_twist(eps))
+      p^2 * flat + 2 * p * first + last
     }
   )
 }

@@ -226,6 +226,15 @@ test_that("without a discount the band is the exact law at any m", {
   expect_identical(band$upper[1:2], c(1, 10))
   joiners <- ((2e12)^2 - (1e12)^2) / (2 * theta)
   expect_identical(1e12 - c(band$upper[3], band$lower[3]), qpois(c(0.025, 0.975), joiners))
+  # past the largest double's square the band keeps the limit's spread over
+  # its mean; without a discount it stays exact
+  huge <- predict(fit_gcrp(frequencies = tomato_est), c(1e200, 1e300))
+  expect_equal((huge$upper - huge$lower) / huge$expected,
+               rep((huge$upper[1] - huge$lower[1]) / huge$expected[1], 2), tolerance = 1e-6)
+  expect_true(all(huge$lower < huge$expected & huge$expected < huge$upper))
+  flat <- predict(fit_gcrp(frequencies = tomato_est, alpha = 0), 1e300)
+  expect_identical(flat$method, "exact")
+  expect_true(flat$lower < flat$expected && flat$expected < flat$upper && flat$upper < 2e6)
   huge <- predict(fit_gcrp(frequencies = c(`1` = 1e12, `2` = 3e11)), 1e12)
   expect_true(huge$lower < huge$expected && huge$expected < huge$upper)
 })

@@ -76,3 +76,15 @@ test_that("the variances recycle, keep names and refuse what the mean refuses", 
   }
   expect_error(var_tables(10, 0.5, -0.6), "theta must be >= -alpha")
 })
+
+test_that("the variance holds at counts near the largest double and at theta far above them", {
+  # without a discount Var K_n = sum_{j=2}^n (1 / j - 1 / j^2) = H_n - zeta_n(2), at theta = 1
+  n <- 1e300
+  expect_lt(abs(var_tables(n) / (log(n) + 0.57721566490153286 - pi^2 / 6) - 1), 1e-13)
+  # 10 seated at 3 tables, 1e300 more: the same sums from j = 11
+  seated <- sum(1 / (1:10)) - sum(1 / (1:10)^2)
+  expect_lt(abs(var_new_tables(n, 10, 3) /
+                  (log(n) + 0.57721566490153286 - pi^2 / 6 - seated) - 1), 1e-13)
+  # theta above every customer: n (n - 1) / (2 theta) to first order in n / theta
+  expect_lt(abs(var_tables(1e12, 0, 1e300) / ((1e24 - 1e12) / 2e300) - 1), 1e-12)
+})
