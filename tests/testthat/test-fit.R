@@ -259,6 +259,13 @@ test_that("with a discount, the limit law with the exact mean and spread gives t
   # rounded to the nearest count, most ends are the exact ones: a shift of
   # one table would leave few
   expect_gte(matched, 0.75 * length(probs) * nrow(cases))
+  # a discount so small that the limit is never reached: the law without one
+  exact <- predict(fit_gcrp(frequencies = tomato_est, alpha = 0), c(1e6, 1e12))
+  for (alpha in c(1e-8, 1e-15, 1e-30, 1e-300)) {
+    band <- predict(fit_gcrp(frequencies = tomato_est, alpha = alpha), c(1e6, 1e12))
+    expect_lte(max(abs(c(band$lower - exact$lower, band$upper - exact$upper))), 1,
+               label = sprintf("alpha = %g", alpha))
+  }
 })
 
 test_that("the spread of the new tables follows the one-step recursion", {
