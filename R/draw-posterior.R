@@ -8,7 +8,10 @@ posterior_draws <- function(nsim, data, alpha, shape, rate, alpha_prior, call) {
           rgamma(nsim, shape, rate))
   } else {
     density <- posterior_density(data, alpha, shape, rate, alpha_prior)
-    points <- envelope_draws(nsim, density, free = if (is.null(alpha)) 2L else 1L, call)
+    # optim() starts from theta = 1 or the prior's mode, whichever is higher
+    free <- if (is.null(alpha)) 2L else 1L
+    starts <- lapply(c(0, log(shape) - log(rate)), function(u) c(u, 0)[seq_len(free)])
+    points <- envelope_draws(nsim, density, free, starts, call)
     cbind(if (is.null(alpha)) stats::plogis(points[, 2L]) else rep(alpha, nsim), exp(points[, 1L]))
   }
   dimnames(draws) <- list(NULL, c("alpha", "theta"))
@@ -18,10 +21,15 @@ posterior_draws <- function(nsim, data, alpha, shape, rate, alpha_prior, call) {
 # The log posterior density in (u, v), up to a constant, of a matrix of
 # points, a row each (v absent when alpha is fixed).
 posterior_density <- function(data, alpha, shape, rate, alpha_prior) {
+  # the Gamma prior's shape u - rate e^u, less its value at its mode
+  # u0 = log(shape / rate), as -shape (expm1(u - u0) - (u - u0)): near the
+  # mode the two terms, each of order shape, would leave only their
+  # rounding once shape passes about 1e12
+  mode <- log(shape) - log(rate)
   function(points) {
     u <- points[, 1L]
     theta <- exp(u)
-    value <- shape * u - rate * theta
+    value <- -shape * expm1_less_identity(u - mode)
     if (is.null(alpha)) {
       v <- points[, 2L]
       value <- value + alpha_prior[1L] * stats::plogis(v, log.p = TRUE) +
@@ -40,16 +48,19 @@ posterior_density <- function(data, alpha, shape, rate, alpha_prior) {
 # density has fallen far below its peak long before, for any proper prior.
 box_limits <- list(u = c(-700, 700), v = c(-700, 27))
 
-envelope_draws <- function(nsim, density, free, call) {
-  box <- posterior_box(density, free)
+envelope_draws <- function(nsim, density, free, starts, call) {
+  box <- posterior_box(density, free, starts)
   knots <- lapply(seq_len(free), function(d) profile_knots(density, box, d))
   repeat {
+    # checked before the grid is worked out, which takes memory by its points
+    if (prod(lengths(knots)) > 2^22) {
+      beyond_reach(sprintf(paste("the posterior is too rough or too narrow against its box to be",
+                                 "enveloped on a grid of four million points (it needs %s)"),
+                           format(prod(lengths(knots)), digits = 2)), call)
+    }
     draws <- draw_from_envelope(nsim, density, envelope_grid(density, knots, box$peak))
     if (!is.null(draws)) return(draws)
     knots <- lapply(knots, halved)
-    if (prod(lengths(knots)) > 2^22) {
-      beyond_reach("the posterior is too rough to be enveloped on a grid of four million points", call)
-    }
   }
 }
 
@@ -133,9 +144,9 @@ draw_from_envelope <- function(nsim, density, grid) {
 # Around the mode, each side pushed out until the density along it is
 # below e^-30 of the peak. The mode is taken as the peak of the whole
 # posterior, which bounds every envelope.
-posterior_box <- function(density, free) {
+posterior_box <- function(density, free, starts) {
   at <- function(p) density(matrix(p, 1L))
-  start <- c(0, 0)[seq_len(free)]
+  start <- starts[[which.max(vapply(starts, at, 1))]]
   # optim() stops on changes relative to the value, which for a partition
   # of 1e12 customers is of that order: the density is taken less its value
   # at the last best point, so that it stops near the mode
@@ -146,7 +157,8 @@ posterior_box <- function(density, free) {
                          control = list(reltol = 1e-12, maxit = 2000))
   }
   peak <- offset - best$value
-  spread <- sqrt(pmax(1 / pmax(diag(best$hessian), 1e-12), 1e-6))
+  # a peak can be as narrow as a Gamma prior of shape 1e15 makes it
+  spread <- sqrt(pmax(1 / pmax(diag(best$hessian), 1e-12), 1e-30))
   limits <- box_limits[seq_len(free)]
   lower <- pmax(best$par - 6 * spread, vapply(limits, `[`, 1, 1L))
   upper <- pmin(best$par + 6 * spread, vapply(limits, `[`, 1, 2L))
@@ -183,4 +195,15 @@ envelope_edge <- function(density, lower, upper, d, side, points = 65L) {
     if (j == d) if (side < 0) lower[j] else upper[j] else seq(lower[j], upper[j], length.out = points)
   })
   max(density(as.matrix(expand.grid(lines))))
+}
+
+# expm1(x) - x, from its series where x is small and the two would cancel.
+expm1_less_identity <- function(x) {
+  out <- expm1(x) - x
+  small <- abs(x) < 0.5
+  y <- x[small]
+  series <- numeric(length(y))
+  for (k in 20:2) series <- (series + 1 / factorial(k)) * y
+  out[small] <- series * y
+  out
 }

@@ -134,3 +134,16 @@ test_that("rposterior takes the three forms of a partition and refuses improper 
   expect_error(rposterior(10, x, rate = 0), "not proper")
   expect_error(rposterior(10, sizes = c(2^52, 2^52 - 1)), "double precision")
 })
+
+test_that("a prior far narrower than the likelihood is the posterior, at once", {
+  # three customers say little about theta near the prior's mode: log theta
+  # is normal with mean log(shape / rate) and sd 1 / sqrt(shape), however
+  # large the shape, where the prior's two terms of order shape cancel
+  set.seed(24)
+  for (shape in c(1e6, 1e12, 1e15)) {
+    draws <- rposterior(2000, c(1, 1, 2), shape = shape, rate = 2)
+    z <- (log(draws[, "theta"]) - log(shape / 2)) * sqrt(shape)
+    expect_lt(abs(mean(z)) * sqrt(2000), 4, label = sprintf("shape = %g", shape))
+    expect_lt(abs(sd(z) - 1), 0.1, label = sprintf("shape = %g", shape))
+  }
+})
