@@ -43,5 +43,5 @@ rsizes <- function(n, alpha = 0, theta = 1) {
                          "rtables() draws their number, and expected_frequencies() their spectrum"),
                    format(tables, digits = 3), format(8 * tables / 1e9, digits = 2)), sys.call())
   }
-  grown_sizes(n, parameters$alpha, parameters$theta)
+  drawn_sizes(n, parameters$alpha, parameters$theta, tables)
 }

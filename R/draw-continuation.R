@@ -97,6 +97,16 @@ multinomial_counts <- function(total, weights) {
 # 2^27 sizes take a gigabyte.
 most_sizes <- 2^27
 
+# The sizes of n customers' tables, about `tables` of them: from labels
+# seat by seat where those cost less than continuations, which is where the
+# tables are many against the customers (over one in fifty: each table
+# costs a continuation far more than a customer costs the seating) and the
+# labels' work vectors, about 8.5 bytes a customer, stay within 4 GB.
+drawn_sizes <- function(n, alpha, theta, tables) {
+  if (tables > n / 50 && n <= 4e9 / 8.5) return(as.double(tabulate(seated_labels(n, alpha, theta))))
+  grown_sizes(n, alpha, theta)
+}
+
 grown_sizes <- function(n, alpha, theta, by_labels = seated_by_labels) {
   if (n == 0) return(numeric(0))
   first <- min(n, by_labels)

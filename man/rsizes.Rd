@@ -33,7 +33,12 @@ rsizes(n, alpha = 0, theta = 1)
   Memory grows with the number of tables, not with \code{n}, and time with
   the tables and \eqn{\log n}{log n}: \code{rsizes(1e12, 0.5, 1)}, about
   2.3 million tables, takes about 4 seconds on one core of a 2025 AMD
-  EPYC server. Where more than \eqn{2^{27}}{2^27} tables are expected (a
+  EPYC server. Where more than one table in fifty customers is expected
+  and the labels' work vectors (about 8.5 bytes a customer) fit in 4 GB,
+  a table costs the continuations more than its customers cost the
+  seating, and the sizes are the tabulated labels of \code{rgcrp}
+  instead: \code{rsizes(1e8, 0, 1e9)}, 95 million tables, takes about 7
+  seconds. Where more than \eqn{2^{27}}{2^27} tables are expected (a
   gigabyte of sizes) the draw is refused, with the expected number and
   what it would take.
 }

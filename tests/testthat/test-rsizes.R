@@ -7,9 +7,12 @@ test_that("the sizes in order of opening have the law of the partitions", {
   n <- 6
   partitions <- all_partitions(n)
   key <- vapply(partitions, function(x) paste(tabulate(x), collapse = " "), "")
-  for (params in list(c(0.4, 1.5), c(0, 0.7))) {
+  # grown by continuations from one customer, and by rsizes(), which takes
+  # labels where the tables are many against the customers
+  for (params in list(c(0.4, 1.5, 1), c(0, 0.7, 1), c(0.3, 2, 0))) {
+    draw <- if (params[3] == 1) grown_from_one else rsizes
     exact <- tapply(dgcrp(partitions, params[1], params[2]), key, sum)
-    drawn <- replicate(6000, paste(grown_from_one(n, params[1], params[2]), collapse = " "))
+    drawn <- replicate(6000, paste(draw(n, params[1], params[2]), collapse = " "))
     observed <- table(factor(drawn, levels = names(exact)))
     expect_setequal(unique(drawn), names(exact)[exact > 0])
     test <- suppressWarnings(chisq.test(as.vector(observed), p = as.vector(exact)))
