@@ -35,10 +35,18 @@ law_distribution <- function(args, family, lower.tail, log.p, call) {
   }, function(chain, ends, q) distribution_at_ends(chain, ends, q, lower.tail, log.p), call = call)
 }
 
-law_quantile <- function(args, family, lower.tail, log.p, call) {
+# Without a discount, and past `exact_reach` seconds of the chain, the
+# quantiles of probabilities come from the characteristic function, as the
+# bands of predict() do, at any size.
+law_quantile <- function(args, family, lower.tail, log.p, call, exact_reach = predict_exact_reach) {
+  inverted <- function(chain, p) {
+    if (chain$alpha != 0 || log.p || law_seconds(chain) <= exact_reach) return(NULL)
+    bernoulli_sum_quantiles(chain, if (lower.tail) p else 1 - p)
+  }
   answer_by_law(args, family, function(law, p) {
     window_quantile(law, p, lower.tail, log.p)
-  }, function(chain, ends, p) quantile_at_ends(chain, ends, p, lower.tail, log.p), call = call)
+  }, function(chain, ends, p) quantile_at_ends(chain, ends, p, lower.tail, log.p), call = call,
+  direct = inverted)
 }
 
 # P(K_n <= q), elementwise over q.
@@ -48,10 +56,11 @@ tables_lower_tail <- function(q, n, alpha, theta, call) {
 }
 
 # Once for each distinct set of parameters, answers what it can by
-# `at_ends(chain, ends, x)` (NA where it cannot) and the rest by
-# `answer(law, x)`. `top(x)` is the largest table count the answers for x
-# need. NA and NaN stay as they are.
-answer_by_law <- function(args, family, answer, at_ends, top = function(x) Inf, call) {
+# `at_ends(chain, ends, x)` (NA where it cannot), then by `direct(chain, x)`
+# where that is not NULL, and the rest by `answer(law, x)`. `top(x)` is the
+# largest table count the answers for x need. NA and NaN stay as they are.
+answer_by_law <- function(args, family, answer, at_ends, top = function(x) Inf, call,
+                          direct = function(chain, x) NULL) {
   value <- args$x
   parameters <- args[family$parameters]
   for (at in do.call(same_parameters, parameters)) {
@@ -62,6 +71,11 @@ answer_by_law <- function(args, family, answer, at_ends, top = function(x) Inf, 
     value[known] <- at_ends(chain, ends, args$x[known])
     inner <- known[is.na(value[known])]
     if (length(inner) == 0L) next
+    shortcut <- direct(chain, args$x[inner])
+    if (!is.null(shortcut)) {
+      value[inner] <- shortcut
+      next
+    }
     largest <- top(args$x[inner])
     stop_beyond_reach(chain, largest, family$instead, call)
     value[inner] <- answer(with_exact_ends(openings_law(chain, largest), ends), args$x[inner])

@@ -101,8 +101,13 @@ rtables(nsim, n, alpha = 0, theta = 1)
   window, some 3 times the plain call. For example, on one core of a 2025
   AMD EPYC server, \code{dtables(1:20000, 1e6, 0.5, 1)} takes about 2.5
   minutes, and \code{dtables(1:1e5, 1e5, 0, 1, log = TRUE)} 1.1 seconds
-  against 0.4 without logs. Past about ten minutes of estimated work the
-  exact law is refused with what it would take (the ends of the support
+  against 0.4 without logs. Without a discount \code{qtables} (on the
+  probability scale) answers at any \code{n} once the chain would take
+  more than a second: \eqn{K_n - 1}{K_n - 1} is then a sum of independent
+  Bernoulli variables whose characteristic function is a ratio of gamma
+  functions, inverted to about \eqn{10^{-14}}{1e-14} in a few hundred
+  terms, as \code{\link{predict.gcrp_fit}} does. Past about ten minutes of
+  estimated work the exact law is refused with what it would take (the ends of the support
   are still answered); \code{\link{expected_tables}} gives the mean and
   \code{rtables} draws the count at any \code{n}. Every call computes the
   law afresh, so ask for many values in one call.

@@ -348,10 +348,11 @@ test_that("the ends of the support are exact at any size, and the rest says its 
                   lgamma(21) - lgamma(17.5) - 3.5 * log(m) - 3.5 * 37.5 / (2 * m), 1e-11)
   reach <- "the exact law is out of reach here"
   expect_error(ptables(50, n, 0.5, 1), reach, fixed = TRUE)
-  expect_error(qnew_tables(0.5, m, 20, 5), "rnew_tables() draws it", fixed = TRUE)
+  expect_error(qnew_tables(0.5, m, 20, 5, 0.5), "rnew_tables() draws it", fixed = TRUE)
   expect_error(dtables(2, 1e9, 0, 1), "expected_tables() gives its mean", fixed = TRUE)
   # past any size whose spread a double holds, still the package's refusal
-  expect_error(qtables(0.5, 1e300), reach, fixed = TRUE, class = "dovix_beyond_reach")
+  expect_error(qtables(0.5, 1e300, 0.5, 1), class = "dovix_beyond_reach")
+  expect_error(qtables(0.5, 1e300, 0.5, 1), reach, fixed = TRUE)
   # one-point laws need no chain at all
   expect_identical(qtables(-800, 1, 0.5, 1, lower.tail = FALSE, log.p = TRUE), 1)
   expect_identical(qtables(c(-800, 0, -Inf), 10, 0.5, -0.5, log.p = TRUE), c(1, 1, 1))
@@ -366,4 +367,26 @@ test_that("table counts are drawn at any size, as integers while they fit", {
   expect_type(rnew_tables(2, 3e9, 10, 4, 0.3, 1), "double")
   expect_true(all(rtables(5, 1e12, 0, 1) >= 1))
   expect_error(rtables(1, 2^53), "from 0 to 2^53 - 1", fixed = TRUE)
+})
+
+test_that("without a discount the quantiles past the chain's reach come from the transform", {
+  # where both run, the transform's quantiles are the chain's, the ends of
+  # the support and the lower and upper tails included
+  probs <- c(1e-10, 0.01, 0.3, 0.5, 0.9, 1 - 1e-6)
+  for (case in list(c(2e4, 1), c(5000, 300), c(300, 0.01))) {
+    args <- recycle_all(list(x = probs, n = case[1], alpha = 0, theta = case[2]))
+    for (lower in c(TRUE, FALSE)) {
+      expect_identical(law_quantile(args, tables_family, lower, FALSE, NULL, exact_reach = -1),
+                       qtables(probs, case[1], 0, case[2], lower.tail = lower),
+                       label = sprintf("n = %g, theta = %g, lower.tail = %s", case[1], case[2], lower))
+    }
+  }
+  # at sizes the chain cannot reach, in a fraction of a second
+  expect_lte(abs(qtables(0.5, 1e300) - expected_tables(1e300)), 1)
+  expect_lte(abs(qnew_tables(0.5, 1e12, 20, 5) - expected_new_tables(1e12, 20, 5)), 1)
+  n <- 1e12
+  centre <- expected_tables(n, 0, 3)
+  spread <- sqrt(var_tables(n, 0, 3))
+  q <- qtables(c(0.025, 0.5, 0.975), n, 0, 3)
+  expect_lt(max(abs(q - (centre + qnorm(c(0.025, 0.5, 0.975)) * spread))), 2)
 })
