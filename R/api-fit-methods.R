@@ -66,7 +66,9 @@ confint.gcrp_fit <- function(object, parm, level = 0.95, ...) {
   level <- check_level(level)
   drop <- stats::qchisq(level, 1) / 2
   out <- t(vapply(parm, function(p) profile_interval(object, p, drop), numeric(2)))
-  percent <- paste(format(100 * level_tails(level), trim = TRUE, digits = 3), "%")
+  # as stats::confint() labels its columns, never in scientific notation
+  percent <- paste(format(100 * level_tails(level), trim = TRUE, scientific = FALSE, digits = 3),
+                   "%")
   dimnames(out) <- list(parm, percent)
   out
 }

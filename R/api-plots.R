@@ -1,36 +1,17 @@
 # Pictures of a fit and of a curve, in base graphics.
 
 # The observed number of tables of each size against the fit's mean
-# spectrum, with a band of the mean give or take qnorm((1 + level) / 2)
-# standard deviations.
+# spectrum, with a band of probability `level` from a count law of the same
+# mean and variance. The counts are drawn on a log(1 + y) axis, so that
+# sizes with no table and means below one show as they are.
 plot.gcrp_fit <- function(x, sizes = NULL, level = 0.95, ...) {
   data <- x$data
   if (is.null(sizes)) sizes <- seq_len(min(max(data$size), 30))
   sizes <- check_count_vector(sizes, "sizes")
   check_nonempty(sizes, "sizes")
   level <- check_level(level)
-  observed <- vapply(sizes, function(l) sum(data$count[data$size == l]), numeric(1))
-  fitted <- fit_spectrum(x, sizes)
-  expected <- fitted$expected
-  band <- normal_band(expected, fitted$sd, level, lowest = 0)
-  spectrum <- data.frame(size = sizes, observed = observed, expected = expected,
-                         lower = band$lower, upper = band$upper)
-  floor <- 0.5
-  shown <- c(spectrum$observed, spectrum$upper)
-  top <- max(shown[shown > 0], 1)
-  plot(sizes, pmax(expected, floor), log = "y", type = "n", yaxt = "n",
-       ylim = c(floor, top), xlab = "table size l", ylab = "tables of size l", ...)
-  ticks <- 10^(0:ceiling(log10(top)))
-  axis(2, at = ticks, labels = format(ticks, big.mark = ",", scientific = FALSE, trim = TRUE),
-       las = 1, cex.axis = 0.8)
-  polygon(c(sizes, rev(sizes)), c(pmax(spectrum$lower, floor), rev(pmax(spectrum$upper, floor))),
-          col = adjustcolor("steelblue", 0.25), border = NA)
-  lines(sizes, pmax(expected, floor), col = "steelblue", lwd = 2)
-  seen <- observed > 0
-  points(sizes[seen], observed[seen], pch = 16)
-  legend("topright", bty = "n", pch = c(16, NA, 15), lty = c(NA, 1, NA), lwd = c(NA, 2, NA),
-         col = c("black", "steelblue", adjustcolor("steelblue", 0.25)), pt.cex = c(1, 1, 2),
-         legend = c("observed", "expected", sprintf("%g%% band", 100 * level)))
+  spectrum <- fitted_spectrum(x, sizes, level)
+  draw_spectrum(spectrum, level, ...)
   invisible(spectrum)
 }
 
@@ -64,4 +45,33 @@ plot.tables_curve <- function(x, coverage = FALSE, ...) {
     lines(curve$size[beyond], curve$coverage[beyond], lwd = 2, lty = 2)
   }
   invisible(x)
+}
+
+# The spectrum on a log(1 + y) axis (or, with log = "" or "x" in `...`, a
+# plain one), labelled in counts: the band as steps of counts, the mean as a
+# line, the observed counts as points, zeros on the axis's floor. What the
+# user passes in `...` (labels, a title, limits in counts) overrides the
+# defaults, as in base R's plot methods.
+draw_spectrum <- function(spectrum, level, ...) {
+  dots <- list(...)
+  logged <- is.null(dots$log) || grepl("y", dots$log)
+  lift <- if (logged) log1p else identity
+  top <- max(c(spectrum$observed, spectrum$upper, 1))
+  frame <- list(x = spectrum$size, y = lift(spectrum$expected), type = "n", yaxt = "n",
+                ylim = c(0, top), xlab = "table size l", ylab = "tables of size l")
+  frame[names(dots)] <- dots
+  frame$ylim <- lift(frame$ylim)
+  frame$log <- if (is.null(dots$log)) "" else gsub("y", "", dots$log)
+  do.call(plot, frame)
+  ticks <- if (logged) c(0, 10^(0:ceiling(log10(top)))) else pretty(c(0, top))
+  axis(2, at = lift(ticks), labels = format(ticks, big.mark = ",", scientific = FALSE, trim = TRUE),
+       las = 1, cex.axis = 0.8)
+  half <- 0.5
+  rect(spectrum$size - half, lift(spectrum$lower), spectrum$size + half, lift(spectrum$upper),
+       col = adjustcolor("steelblue", 0.25), border = NA)
+  lines(spectrum$size, lift(spectrum$expected), col = "steelblue", lwd = 2)
+  points(spectrum$size, lift(spectrum$observed), pch = 16)
+  legend("topright", bty = "n", pch = c(16, NA, 15), lty = c(NA, 1, NA), lwd = c(NA, 2, NA),
+         col = c("black", "steelblue", adjustcolor("steelblue", 0.25)), pt.cex = c(1, 1, 2),
+         legend = c("observed", "expected", sprintf("%g%% band", 100 * level)))
 }

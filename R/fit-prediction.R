@@ -68,3 +68,28 @@ curve_points <- function(size, level, data, fit) {
   out$coverage[beyond] <- 1 - ahead$discovery
   out
 }
+
+# The observed and expected spectrum at table sizes l, with an equal-tailed
+# band of probability `level` for each count: from the negative binomial
+# law of the same mean and variance where the variance exceeds the mean,
+# from the Poisson law of the mean otherwise, so that small counts get a
+# band of counts rather than a normal one cut at 0.
+fitted_spectrum <- function(fit, l, level) {
+  data <- fit$data
+  observed <- vapply(l, function(size) sum(data$count[data$size == size]), numeric(1))
+  fitted <- fit_spectrum(fit, l)
+  band <- count_band(fitted$expected, fitted$sd^2, level)
+  data.frame(size = l, observed = observed, expected = fitted$expected, lower = band$lower,
+             upper = band$upper)
+}
+
+count_band <- function(mean, variance, level) {
+  tails <- level_tails(level)
+  over <- is.finite(variance) & variance > mean * (1 + 1e-9) & mean > 0
+  size <- mean[over]^2 / (variance[over] - mean[over])
+  lower <- stats::qpois(tails[1L], mean)
+  upper <- stats::qpois(tails[2L], mean)
+  lower[over] <- stats::qnbinom(tails[1L], size = size, mu = mean[over])
+  upper[over] <- stats::qnbinom(tails[2L], size = size, mu = mean[over])
+  list(lower = lower, upper = upper)
+}

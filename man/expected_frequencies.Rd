@@ -90,8 +90,8 @@ sum(expected_frequencies(l, 2000, 0.3, 2))
 expected_tables(2000, 0.3, 2)
 sum(l * expected_frequencies(l, 2000, 0.3, 2))
 
-# one table of all n customers: far below the least double
-expected_frequencies(1e6, 1e6, alpha = 0.5, theta = 1, log = TRUE)
+# one table of all n customers: about e^-1025, far below the least double
+expected_frequencies(1e6, 1e6, alpha = 0.5, theta = 100, log = TRUE)
 
 # new species among 1e4 more observations, by how often they are seen
 expected_new_frequencies(1:5, 1e4, n = 1000, k = 150, alpha = 0.4, theta = 5)

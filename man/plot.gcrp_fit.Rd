@@ -17,11 +17,17 @@
   \item{\dots}{passed to \code{plot()}.}
 }
 \details{
-  The expected number comes from \code{\link{expected_frequencies}} and the
-  band is the mean give or take \code{qnorm((1 + level) / 2)} standard
-  deviations from \code{\link{var_frequencies}}, both exact at any number
-  of customers, so no simulation is needed. Sizes that no table has are
-  not drawn as points, as the axis is logarithmic.
+  The expected number comes from \code{\link{expected_frequencies}} and its
+  variance from \code{\link{var_frequencies}}, both exact at any number of
+  customers, so no simulation is needed. The band holds the central
+  \code{level} of a count law with that mean and variance: the negative
+  binomial where the variance exceeds the mean, the Poisson law of the mean
+  otherwise, so that small counts get a band of whole counts rather than a
+  normal one cut at 0. Counts are drawn on a \eqn{\log(1 + y)}{log(1 + y)}
+  axis labelled in counts, so that sizes no table has show at 0 and means
+  below one as they are; \code{log = ""} in \code{\dots} draws a plain axis
+  instead. Labels, a title and \code{ylim} (in counts) passed in
+  \code{\dots} replace the defaults.
 }
 \value{
   Invisibly, a data frame with the columns \code{size}, \code{observed},

@@ -96,22 +96,48 @@ test_that("the partition can be given as labels, sizes or frequencies", {
   expect_identical(tables_curve(frequencies = c(`1` = 3, `2` = 2, `3` = 1), size = 1:10), by_labels)
 })
 
+# The arguments of each call that the current plot made to the graphics
+# engine routine `routine` (C_rect, C_plotXY, ...), from its display list.
+drawn <- function(routine) {
+  calls <- recordPlot()[[1]]
+  Filter(Negate(is.null), lapply(calls, function(call) {
+    if (identical(call[[2]][[1]]$name, routine)) call[[2]][-1]
+  }))
+}
+
 test_that("the plots draw and return what they drew", {
   pdf(NULL)
+  dev.control("enable")
   on.exit(dev.off())
   fit <- fit_gcrp(frequencies = tomato_est)
-  spectrum <- plot(fit, sizes = 1:10)
-  expect_identical(spectrum$size, as.numeric(1:10))
-  expect_identical(spectrum$observed, as.numeric(tomato_est[as.character(1:10)]))
-  expect_equal(spectrum$expected, expected_frequencies(1:10, nobs(fit), coef(fit)[["alpha"]],
-                                                        coef(fit)[["theta"]]))
-  spread <- qnorm(0.95) * sqrt(var_frequencies(1:10, nobs(fit), coef(fit)[["alpha"]],
-                                               coef(fit)[["theta"]]))
-  band <- plot(fit, sizes = 1:10, level = 0.9)
-  expect_equal(band$lower, pmax(spectrum$expected - spread, 0))
-  expect_equal(band$upper, spectrum$expected + spread)
+  alpha <- coef(fit)[["alpha"]]
+  theta <- coef(fit)[["theta"]]
+  spectrum <- plot(fit, sizes = 1:40, level = 0.9)
+  expect_identical(spectrum$size, as.numeric(1:40))
+  counts <- setNames(as.numeric(tomato_est), names(tomato_est))[as.character(1:40)]
+  expect_identical(spectrum$observed, unname(ifelse(is.na(counts), 0, counts)))
+  mean <- expected_frequencies(1:40, nobs(fit), alpha, theta)
+  variance <- var_frequencies(1:40, nobs(fit), alpha, theta)
+  expect_equal(spectrum$expected, mean)
+  # the band of a count law with the same mean and variance: negative
+  # binomial where the counts spread more than Poisson ones, Poisson else
+  over <- variance > mean
+  size <- mean^2 / (variance - mean)
+  expect_identical(spectrum$lower, ifelse(over, qnbinom(0.05, size = size, mu = mean), qpois(0.05, mean)))
+  expect_identical(spectrum$upper, ifelse(over, qnbinom(0.95, size = size, mu = mean), qpois(0.95, mean)))
+  # what was drawn, on the log(1 + y) axis: the band, the mean, every count,
+  # zeros included
+  band <- drawn("C_rect")[[1]]
+  expect_equal(expm1(c(band[[2]], band[[4]])), c(spectrum$lower, spectrum$upper))
+  xy <- drawn("C_plotXY")
+  expect_equal(expm1(xy[[2]][[1]]$y), spectrum$expected)
+  expect_equal(expm1(xy[[3]][[1]]$y), spectrum$observed)
+  # what a user passes replaces the defaults; a plain axis on request
+  plain <- plot(fit, sizes = 1:5, main = "genes", xlab = "words", ylim = c(0, 2000), log = "")
+  expect_equal(drawn("C_plotXY")[[3]][[1]]$y, plain$observed)
   curve <- tables_curve(fit, c(10, 1000, 2000, 5000))
   expect_identical(plot(curve, coverage = TRUE), curve)
   expect_error(plot(curve, coverage = NA), "coverage")
   expect_error(plot(fit, sizes = integer(0)), "`sizes` must hold at least one value")
 })
+

@@ -97,6 +97,10 @@ test_that("the test of alpha = 0 and the profile intervals follow the likelihood
   for (level in c(0.95, 0.8)) expect_profile_ends(fit, labels, level)
   expect_identical(confint(fit, "theta", level = 0.8), confint(fit, level = 0.8)["theta", , drop = FALSE])
   expect_identical(confint(fit, 1), confint(fit)["alpha", , drop = FALSE])
+  # columns labelled as stats::confint() labels them, at any level
+  expect_identical(colnames(confint(fit)), c("2.5 %", "97.5 %"))
+  expect_identical(colnames(confint(fit, "theta", level = 1 - 1e-12)),
+                   c("0.00000000005 %", "99.99999999995 %"))
   # the standard errors are those of the whole covariance matrix
   expect_identical(summary(fit)$coefficients[, "Std. Error"], sqrt(diag(vcov(fit))))
 })
