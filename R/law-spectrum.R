@@ -78,15 +78,28 @@ chance_by_frequency <- function(l, m, data, alpha, theta) {
 # near 1 rather than as a difference of two logs.
 log_frequency_variance <- function(l, n, alpha, theta) {
   log_mean <- log_mean_frequency(l, n, alpha, theta)
-  mean <- exp(log_mean)
   pairs <- l >= 1 & 2 * l <= n & opening_weight(1, alpha, theta) > 0 & is.finite(theta)
   moment_ratio <- rep_len(-Inf, length(l))
   moment_ratio[pairs] <- log_pair_ratio(l[pairs], n[pairs], alpha[pairs], theta[pairs])
-  value <- log_mean + log1p(pmax(mean * expm1(moment_ratio), -1))
+  value <- log_mean + log1p(pmax(mean_times_expm1(log_mean, moment_ratio), -1))
+  # at most one table of l: M_l is 0 or 1, and its variance E (1 - E) takes
+  # 1 - E from the log of E, which keeps its digits where E is near 1
+  single <- 2 * l > n & l <= n
+  value[single] <- log_mean[single] + log(-expm1(log_mean[single]))
   lone <- l == 1 & n >= 2 & is.finite(theta) & theta > n^2
   value[lone] <- log_singletons_variance(n[lone], alpha[lone], theta[lone])
   value[is.infinite(theta)] <- -Inf
   value
+}
+
+# E expm1(D) from log E and D, without the underflow of E or the overflow
+# of expm1(D) that their plain product meets where E is below the least
+# double and D above 709.
+mean_times_expm1 <- function(log_mean, d) {
+  out <- -exp(log_mean) * -expm1(d)
+  up <- d > 0
+  out[up] <- exp(log_mean[up] + d[up] + log(-expm1(-d[up])))
+  out
 }
 
 # Where theta is far above n, nearly every customer sits alone, and the

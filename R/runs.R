@@ -144,7 +144,15 @@ log_run <- list(
 # that distance. Divided through, it keeps its digits for a shift as small
 # as the least double, where shift / t itself would underflow.
 shift_rate_run <- list(
-  term = function(t, i, runs, at) log1p_ratio(runs$shift[at] / t) / t,
+  # log(1 + shift / t) / shift, as log(shift / t) / shift where shift / t
+  # overflows (a weight near the least double)
+  term = function(t, i, runs, at) {
+    shift <- runs$shift[at]
+    out <- log1p_ratio(shift / t) / t
+    huge <- is.infinite(shift / t)
+    out[huge] <- ((log(shift) - log(t)) / shift)[huge]
+    out
+  },
   # the difference of the derivatives of log(t + shift) and log t, over
   # shift, without the cancellation of two near powers
   derivatives = function(t, i, orders, step, runs, at) {

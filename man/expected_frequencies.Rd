@@ -50,11 +50,24 @@ expected_new_frequencies(l, m, n, k, alpha = 0, theta = 1, log = FALSE)
   ratios near 1, summed exactly for the first few customers and by the
   Euler--Maclaurin formula beyond, never as differences of log-Gamma
   functions, so that the mean keeps a relative error near
-  \eqn{10^{-13}}{1e-13} for \code{n} up to \eqn{10^{12}}{1e12}, and the
-  variance below \eqn{10^{-10}}{1e-10}, but for one case: for \code{l = 1}
-  with \code{theta} far above \code{n} nearly every customer sits alone,
-  the variance of the singletons is a small difference of large terms, and
-  its relative error is about \eqn{10^{-16}\min(\theta/n, n)}{1e-16 min(theta / n, n)}.
+  \eqn{10^{-13}}{1e-13} for \code{n} up to \eqn{10^{12}}{1e12}. The
+  variance is the mean plus the second factorial moment less the mean
+  squared, and keeps a relative error below \eqn{10^{-10}}{1e-10} where it
+  is not far below the mean: in general its relative error is about
+  \eqn{10^{-16}}{1e-16} times the mean over the variance, which is large
+  only where \eqn{M_l}{M_l} is nearly certain, for instance
+  \code{var_frequencies(1, 2, 1 - 1e-12, 1)} (two customers almost surely
+  apart), which keeps four digits; and where \code{l} is near \code{n / 2}
+  and both are large, where the second factorial moment is a difference of
+  sums of order \code{l} and the relative error is about
+  \eqn{10^{-16} l}{1e-16 l} (\eqn{10^{-5}}{1e-5} at \code{l = 5e11}).
+  Where at most one table can hold
+  \code{l} customers (\code{2 l > n}), the variance is
+  \eqn{E(1 - E)}{E (1 - E)} with \eqn{1 - E}{1 - E} from the logarithm of
+  \eqn{E}{E}, exact to the last digits however near 1 \eqn{E}{E} is. For
+  \code{l = 1} with \code{theta} far above \code{n}, where nearly every
+  customer sits alone, a form of its own brings the relative error to about
+  \eqn{10^{-16}\min(\theta/n, n)}{1e-16 min(theta / n, n)}.
 
   Each element costs a fixed amount, whatever \code{n}: the spectrum for
   \code{l = 1:1000} at \code{n = 1e9} takes about 0.02 seconds.

@@ -69,6 +69,16 @@ test_that("its extremes are exact and its far tails are kept in logarithms", {
                  exact + log(-expm1(exact)), tolerance = 1e-13)
   }
   expect_identical(expected_frequencies(n, n, 0, 1e3), 0)
+  # theta near 0: nearly all at one table. M_n is 0 or 1 with 1 - E = P(K_n > 1),
+  # about theta H_(n-1); two tables of n / 2 (M = 0 or 2) have probability
+  # theta / l to first order, so Var = 4 P = 2 E
+  for (n in c(2, 1e6, 2^53)) {
+    harmonic <- if (n == 2) 1 else log(n - 1) + 0.57721566490153286 + 1 / (2 * (n - 1))
+    expect_lt(abs(var_frequencies(n, n, 0, 1e-300, log = TRUE) -
+                    (log(1e-300) + log(harmonic))), 1e-6, label = sprintf("n = %g", n))
+  }
+  # (its second factorial moment is a difference of sums of order l: 1e-16 l)
+  expect_lt(abs(var_frequencies(5e11, 1e12, 0, 1e-300) / 8e-312 - 1), 1e-4)
 })
 
 test_that("new tables' spectrum matches every continuation and adds up to the new tables", {
