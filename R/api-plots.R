@@ -16,34 +16,11 @@ plot.gcrp_fit <- function(x, sizes = NULL, level = 0.95, ...) {
 }
 
 # The curve: rarefied part solid, extrapolated part dashed, the band
-# shaded, the observed sample marked; the coverage below it on request.
+# shaded, the observed sample marked, with a legend; the coverage below it
+# on request.
 plot.tables_curve <- function(x, coverage = FALSE, ...) {
   coverage <- check_flag(coverage, "coverage")
-  curve <- x[order(x$size), ]
-  observed <- attr(x, "observed")
-  if (coverage) {
-    old <- par(mfrow = c(2, 1), mar = c(4, 4.5, 1, 1))
-    on.exit(par(old))
-  }
-  plot(curve$size, curve$expected, type = "n", las = 1,
-       ylim = range(c(curve$lower, curve$upper, observed[["k"]]), na.rm = TRUE),
-       xlab = "sample size", ylab = "tables", ...)
-  polygon(c(curve$size, rev(curve$size)), c(curve$lower, rev(curve$upper)),
-          col = adjustcolor("steelblue", 0.25), border = NA)
-  within <- curve$size <= observed[["n"]]
-  lines(curve$size[within], curve$expected[within], col = "steelblue", lwd = 2)
-  beyond <- curve$size >= observed[["n"]]
-  # the dashed part starts from the observed sample when no size is n
-  joined <- !any(curve$size == observed[["n"]]) && any(within)
-  lines(c(if (joined) observed[["n"]], curve$size[beyond]),
-        c(if (joined) observed[["k"]], curve$expected[beyond]), col = "steelblue", lwd = 2, lty = 2)
-  points(observed[["n"]], observed[["k"]], pch = 16)
-  if (coverage) {
-    plot(curve$size, curve$coverage, type = "n", las = 1, ylim = c(0, 1),
-         xlab = "sample size", ylab = "coverage")
-    lines(curve$size[within], curve$coverage[within], lwd = 2)
-    lines(curve$size[beyond], curve$coverage[beyond], lwd = 2, lty = 2)
-  }
+  draw_curve(x, coverage, ...)
   invisible(x)
 }
 
@@ -74,4 +51,58 @@ draw_spectrum <- function(spectrum, level, ...) {
   legend("topright", bty = "n", pch = c(16, NA, 15), lty = c(NA, 1, NA), lwd = c(NA, 2, NA),
          col = c("black", "steelblue", adjustcolor("steelblue", 0.25)), pt.cex = c(1, 1, 2),
          legend = c("observed", "expected", sprintf("%g%% band", 100 * level)))
+}
+
+# Counts as labels, in full and with thousands marked, never 1e+06.
+count_labels <- function(at) format(at, big.mark = ",", scientific = FALSE, trim = TRUE)
+
+# The curve and, on request, its coverage, one panel each. The sizes are
+# marked where the curve was worked out, so that a kink between sparse
+# sizes is not read as a feature; the observed sample is always in view.
+# What the user passes in `...` (labels, a title, limits) overrides the
+# defaults of the first panel.
+draw_curve <- function(x, coverage, ...) {
+  curve <- x[order(x$size), ]
+  observed <- attr(x, "observed")
+  n <- observed[["n"]]
+  k <- observed[["k"]]
+  dots <- list(...)
+  old <- par(mar = c(4, 6, if (is.null(dots$main)) 1 else 3, 1),
+             mfrow = if (coverage) c(2, 1) else c(1, 1))
+  on.exit(par(old))
+  frame <- list(x = curve$size, y = curve$expected, type = "n", xaxt = "n", yaxt = "n",
+                xlim = range(c(curve$size, n)),
+                ylim = range(c(curve$lower, curve$upper, k), na.rm = TRUE),
+                xlab = "sample size", ylab = "")
+  frame[names(dots)] <- dots
+  do.call(plot, frame)
+  axis(1, at = axTicks(1), labels = count_labels(axTicks(1)))
+  axis(2, at = axTicks(2), labels = count_labels(axTicks(2)), las = 1, cex.axis = 0.85)
+  if (is.null(dots$ylab)) title(ylab = "tables", line = 4.5)
+  polygon(c(curve$size, rev(curve$size)), c(curve$lower, rev(curve$upper)),
+          col = adjustcolor("steelblue", 0.25), border = NA)
+  within <- curve$size <= n
+  beyond <- curve$size >= n
+  # the dashed part starts from the observed sample when no size is n
+  joined <- !any(curve$size == n) && any(curve$size > n)
+  lines(curve$size[within], curve$expected[within], col = "steelblue", lwd = 2)
+  lines(c(if (joined) n, curve$size[beyond]), c(if (joined) k, curve$expected[beyond]),
+        col = "steelblue", lwd = 2, lty = 2)
+  points(curve$size, curve$expected, pch = 20, cex = 0.6, col = "steelblue")
+  points(n, k, pch = 16)
+  legend("bottomright", bty = "n", cex = 0.85,
+         lty = c(1, 2, NA, NA), lwd = c(2, 2, NA, NA), pch = c(NA, NA, 15, 16),
+         pt.cex = c(NA, NA, 2, 1),
+         col = c("steelblue", "steelblue", adjustcolor("steelblue", 0.25), "black"),
+         legend = c("rarefied", "extrapolated",
+                    sprintf("%g%% band", 100 * attr(x, "level")), "observed sample"))
+  if (coverage) {
+    plot(curve$size, curve$coverage, type = "n", las = 1, ylim = c(0, 1), xaxt = "n",
+         xlim = frame$xlim, xlab = "sample size", ylab = "")
+    axis(1, at = axTicks(1), labels = count_labels(axTicks(1)))
+    title(ylab = "coverage", line = 4.5)
+    lines(curve$size[within], curve$coverage[within], lwd = 2)
+    lines(curve$size[beyond], curve$coverage[beyond], lwd = 2, lty = 2)
+    points(curve$size, curve$coverage, pch = 20, cex = 0.6)
+  }
 }

@@ -37,8 +37,9 @@ fit_spectrum <- function(fit, l) {
 # The points of a curve at sample sizes `size`: rarefied from the partition
 # up to n, and the fit's prediction past it, where `fit` is given; with a
 # band of probability `level` and the coverage. Where a fit is given, the
-# coverage of the full sample is the model's too, so that the curve's two
-# parts meet.
+# coverage of the full sample is the model's, as beyond it: the number of
+# tables is continuous at n, the coverage steps by the fit's misreading of
+# the singletons.
 curve_points <- function(size, level, data, fit) {
   n <- data$n
   k <- data$tables

@@ -43,6 +43,11 @@ tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL)
   At \eqn{n}{n} (\code{"observed"}) the curve is the observed number of
   tables \eqn{k}{k}, and the coverage that of a fit, or the estimate of
   Chao and Jost from the singletons and doubletons for a bare partition.
+  The number of tables is continuous there; the coverage need not be:
+  below \eqn{n}{n} it is the sample's own, which at \eqn{n - 1}{n - 1} is
+  one less the singletons' share, and from \eqn{n}{n} on the model's, one
+  less the chance of a new table. A step at \eqn{n}{n} is the fit's
+  misreading of the singletons.
   Above it (\code{"extrapolated"}) it is \eqn{k}{k} plus the fit's
   expected number of new tables, with the band of
   \code{\link{predict.gcrp_fit}} and the coverage one minus
@@ -51,7 +56,11 @@ tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL)
   \code{\link{predict.gcrp_fit}} does for it, a fraction of a second.
 
   The plot draws the rarefied part solid and the extrapolated part dashed,
-  the band shaded, and the observed sample as a point.
+  each size worked out as a small point (so that a kink between sparse
+  sizes is not read as a feature), the band shaded, and the observed
+  sample as a point always in view, with a legend; counts are labelled in
+  full. Labels, a title and limits passed in \code{\dots} replace the
+  defaults of the first panel.
 }
 \value{
   A data frame of class \code{tables_curve} with the columns \code{size},

@@ -136,7 +136,14 @@ test_that("the plots draw and return what they drew", {
   plain <- plot(fit, sizes = 1:5, main = "genes", xlab = "words", ylim = c(0, 2000), log = "")
   expect_equal(drawn("C_plotXY")[[3]][[1]]$y, plain$observed)
   curve <- tables_curve(fit, c(10, 1000, 2000, 5000))
-  expect_identical(plot(curve, coverage = TRUE), curve)
+  expect_identical(plot(curve, coverage = TRUE, main = "genes"), curve)
+  # the curve as drawn, its sizes marked; with sizes only above n the
+  # dashed part starts at the observed sample
+  marks <- drawn("C_plotXY")
+  expect_equal(marks[[length(marks)]][[1]]$y, curve$coverage[order(curve$size)])
+  plot(tables_curve(fit, 2586 * c(2, 3)))
+  dashed <- drawn("C_plotXY")[[3]][[1]]
+  expect_equal(dashed$x, c(2586, 2586 * c(2, 3)))
   expect_error(plot(curve, coverage = NA), "coverage")
   expect_error(plot(fit, sizes = integer(0)), "`sizes` must hold at least one value")
 })
