@@ -40,8 +40,13 @@ with_theta <- function(found, theta_at) {
 # theta + alpha below the rounding of alpha itself; the range ends at the
 # largest discount where the first target `holds`.
 discount_for <- function(measure, target, holds) {
-  top <- 1 - 2^-discount_ladder
-  top <- top[vapply(top, holds, logical(1))][1L]
+  top <- NA_real_
+  for (rung in 1 - 2^-discount_ladder) {
+    if (holds(rung)) {
+      top <- rung
+      break
+    }
+  }
   ends <- c(measure(0), if (is.na(top)) measure(0) else measure(top))
   reach <- list(target = target, ends = ends, top = top)
   if (target == ends[1L]) return(list(alpha = 0, reach = reach))

@@ -49,10 +49,17 @@ law_quantile <- function(args, family, lower.tail, log.p, call, exact_reach = pr
   direct = inverted)
 }
 
-# P(K_n <= q), elementwise over q.
+# P(K_n <= q) for one law, elementwise over q, summed from the law's window
+# up to the largest q, which needs no count above it. The root finders of
+# the targets call it some hundred times, so each call may take a second.
 tables_lower_tail <- function(q, n, alpha, theta, call) {
-  law_distribution(recycle_all(list(x = q, n = n, alpha = alpha, theta = theta)), tables_family,
-                   TRUE, FALSE, call)
+  chain <- openings_chain(n, 0, 0, alpha, theta)
+  if (chain$support[1L] == chain$support[2L]) return(as.numeric(q >= chain$support[1L]))
+  top <- max(q)
+  stop_beyond_reach(chain, top, tables_family$instead, call, reach = 1)
+  law <- openings_law(chain, top)
+  counts <- law$first + seq_along(law$p) - 1
+  vapply(q, function(x) sum(law$p[counts <= x]), 1)
 }
 
 # Once for each distinct set of parameters, answers what it can by

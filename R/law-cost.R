@@ -29,16 +29,17 @@ law_width <- function(chain, top = Inf) {
 # arguments, so the engine raises it as the front end's `call`.
 law_reach <- 600
 
-stop_beyond_reach <- function(chain, top, instead, call) {
+# `reach` is lower where a caller computes the law many times.
+stop_beyond_reach <- function(chain, top, instead, call, reach = law_reach) {
   seconds <- law_seconds(chain, top)
-  if (seconds <= law_reach) return(invisible())
+  if (seconds <= reach) return(invisible())
   beyond_reach(sprintf(paste(
     "the exact law is out of reach here: its chain would run over %s customers across a",
-    "window of about %s counts, %s (it is computed up to about ten minutes' work). Its ends",
-    "are exact at any size; %s"),
+    "window of about %s counts, %s (it is computed up to about %s of work). Its ends are",
+    "exact at any size; %s"),
     format(chain$steps, digits = 3), format(signif(law_width(chain, top), 2)),
     if (is.finite(seconds)) paste("some", duration(seconds), "of work") else "work without end",
-    instead), call)
+    duration(reach), instead), call)
 }
 
 # An engine's refusal of work it cannot do here, as the front end's `call`:
@@ -51,5 +52,6 @@ beyond_reach <- function(message, call) {
 duration <- function(seconds) {
   units <- c(seconds = 1, minutes = 60, hours = 3600, days = 86400, years = 3.15576e7)
   unit <- max(which(seconds >= units), 1L)
-  paste(format(signif(seconds / units[[unit]], 2)), names(units)[unit])
+  value <- signif(seconds / units[[unit]], 2)
+  paste(format(value), if (value == 1) sub("s$", "", names(units)[unit]) else names(units)[unit])
 }
