@@ -13,7 +13,7 @@ root <- getwd()
 # must catch it
 faults <- list(
   list("R/law-moments.R", "theta > variance_series_from * (seated + steps)", "theta > variance_series_from * steps", "spread"),
-  list("R/choose-targets.R", "top <- 1 - 2^-discount_ladder", "top <- 1 - 2^-rev(discount_ladder)", "parameters"),
+  list("R/choose-targets.R", "for (rung in 1 - 2^-discount_ladder)", "for (rung in 1 - 2^-rev(discount_ladder))", "parameters"),
   list("R/api-spectrum.R", "shaped_like(if (log) value else exp(value), l, m, n, k, alpha, theta)", "shaped_like(exp(value), l, m, n, k, alpha, theta)", "frequencies"),
   list("R/law-spectrum.R", "new_table_chance(m[new], n", "new_table_chance(m[seq_len(sum(new))], n", "frequencies"),
   list("R/draw-continuation.R", "c(multinomial_counts(on_left, weights[left]), multinomial_counts(total - on_left, weights[-left]))", "c(multinomial_counts(total - on_left, weights[left]), multinomial_counts(on_left, weights[-left]))", "rsizes"),
