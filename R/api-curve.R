@@ -1,7 +1,8 @@
 # Rarefaction and extrapolation as one curve: the number of tables a sample
 # of each size holds, below the observed n from the partition alone, above
 # it from a fit, with a band and the sample's coverage.
-tables_curve <- function(object, size, level = 0.95, sizes = NULL, frequencies = NULL) {
+tables_curve <- function(object, size, level = 0.95, sizes = NULL, frequencies = NULL,
+                         band = c("plug-in", "parameters")) {
   call <- sys.call()
   fit <- if (!missing(object) && inherits(object, "gcrp_fit")) object
   data <- if (is.null(fit)) {
@@ -12,7 +13,8 @@ tables_curve <- function(object, size, level = 0.95, sizes = NULL, frequencies =
   }
   size <- check_count_vector(size, "size", call)
   level <- check_level(level, call)
+  band <- check_choice(band, c("plug-in", "parameters"), "band", call)
   check_curve_reach(data, size, !is.null(fit), call)
-  structure(curve_points(size, level, data, fit), class = c("tables_curve", "data.frame"),
+  structure(curve_points(size, level, data, fit, band), class = c("tables_curve", "data.frame"),
             level = level, observed = c(n = data$n, k = data$tables))
 }

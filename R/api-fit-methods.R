@@ -73,9 +73,10 @@ confint.gcrp_fit <- function(object, parm, level = 0.95, ...) {
   out
 }
 
-predict.gcrp_fit <- function(object, m, level = 0.95, ...) {
+predict.gcrp_fit <- function(object, m, level = 0.95, band = c("plug-in", "parameters"), ...) {
   if (missing(m)) refuse("`m` must give the numbers of further customers", sys.call())
   m <- check_count_vector(m, "m")
   if (!is.null(level)) level <- check_level(level)
-  fit_prediction(object, m, level)
+  band <- check_choice(band, c("plug-in", "parameters"), "band")
+  fit_prediction(object, m, level, band)
 }

@@ -9,20 +9,76 @@ fit_parameters <- function(fit) {
 
 # What m further customers bring at the estimate: the expected number of
 # new tables, an equal-tailed band of probability `level` for it (none when
-# `level` is NULL) with the way it was found, and the chance that the
-# customer after them opens a table.
-fit_prediction <- function(fit, m, level) {
+# `level` is NULL) with the way it was found, which names the band too, and
+# the chance that the customer after them opens a table. The "plug-in"
+# band is the law at the estimate ("exact" or "limit"); the "parameters"
+# band mixes the laws over the estimate's uncertainty ("mixed").
+fit_prediction <- function(fit, m, level, band = "plug-in") {
   p <- fit_parameters(fit)
   args <- recycle_all(list(m = m, n = p$n, k = p$k, alpha = p$alpha, theta = p$theta))
   out <- data.frame(m = m, expected = with(args, mean_new_tables(m, n, k, alpha, theta)))
   if (!is.null(level)) {
-    band <- openings_band(level_tails(level), m, p$n, p$k, p$alpha, p$theta)
-    out$lower <- band$ends[, 1L]
-    out$upper <- band$ends[, 2L]
-    out$method <- band$method
+    ends <- if (band == "plug-in") {
+      openings_band(level_tails(level), m, p$n, p$k, p$alpha, p$theta)
+    } else {
+      mixed_band(level_tails(level), m, p$n, p$k, estimate_spread(fit))
+    }
+    out$lower <- ends$ends[, 1L]
+    out$upper <- ends$ends[, 2L]
+    out$method <- ends$method
   }
   out$discovery <- with(args, new_table_chance(m, n, k, alpha, theta, out$expected))
   out
+}
+
+# Parameter values that stand for the estimate's uncertainty: the normal
+# law of the maximum likelihood estimate, in (logit alpha, log(theta +
+# alpha)), where it keeps to the parameters' range, by the delta method
+# from vcov(), taken at a fixed lattice of `points` quantiles rather than
+# drawn, so that the band is the same at every call and touches no seed.
+# With alpha fixed, or estimated on the boundary at 0, only theta varies.
+estimate_spread <- function(fit, points = 377L) {
+  p <- fit_parameters(fit)
+  opening <- p$theta + p$alpha
+  i <- seq_len(points)
+  u <- cbind((i - 0.5) / points, ((i - 0.5) * 0.6180339887498949) %% 1)
+  z <- stats::qnorm(u)
+  covariance <- fit_covariance(fit)
+  if (length(fit$free) == 1L || fit$boundary || !positive_definite(covariance)) {
+    spread <- sqrt(covariance["theta", "theta"]) / opening
+    return(list(alpha = rep(p$alpha, points), theta = opening * exp(spread * z[, 1L]) - p$alpha))
+  }
+  jacobian <- matrix(c(1 / (p$alpha * (1 - p$alpha)), 1 / opening, 0, 1 / opening), 2L)
+  # rows of z R have covariance R^T R, the transformed covariance
+  shifts <- z %*% chol(jacobian %*% covariance %*% t(jacobian))
+  alpha <- stats::plogis(stats::qlogis(p$alpha) + shifts[, 1L])
+  list(alpha = alpha, theta = opening * exp(shifts[, 2L]) - alpha)
+}
+
+# Equal-tailed ends of the mixture, with equal weights, of the laws of the
+# new tables at each parameter value, each read as normal with its exact
+# mean and variance and a continuity correction: the least counts whose
+# mixed lower tails reach each of `probs`.
+mixed_band <- function(probs, m, n, k, parameters) {
+  bands <- lapply(m, function(steps) {
+    args <- recycle_all(list(m = steps, n = n, k = k, alpha = parameters$alpha,
+                             theta = parameters$theta))
+    centre <- with(args, mean_new_tables(m, n, k, alpha, theta))
+    spread <- sqrt(with(args, new_tables_variance(m, n, k, alpha, theta)))
+    if (steps == 0) return(c(0, 0))
+    mixed <- function(x) mean(stats::pnorm(x + 0.5, centre, pmax(spread, 1e-300)))
+    vapply(probs, function(p) {
+      low <- max(floor(min(centre - 40 * spread)), 0)
+      high <- min(ceiling(max(centre + 40 * spread)), steps)
+      while (high - low > 1) {
+        middle <- floor((low + high) / 2)
+        if (mixed(middle) >= p) high <- middle else low <- middle
+      }
+      if (mixed(low) >= p) low else high
+    }, 1)
+  })
+  list(ends = matrix(unlist(bands), ncol = length(probs), byrow = TRUE),
+       method = rep("mixed", length(m)))
 }
 
 # The expected spectrum of the fitted partition at table sizes l, with its
@@ -36,11 +92,12 @@ fit_spectrum <- function(fit, l) {
 
 # The points of a curve at sample sizes `size`: rarefied from the partition
 # up to n, and the fit's prediction past it, where `fit` is given; with a
-# band of probability `level` and the coverage. Where a fit is given, the
+# band of probability `level` (past n, the `band` that predict() names) and
+# the coverage. Where a fit is given, the
 # coverage of the full sample is the model's, as beyond it: the number of
 # tables is continuous at n, the coverage steps by the fit's misreading of
 # the singletons.
-curve_points <- function(size, level, data, fit) {
+curve_points <- function(size, level, data, fit, band = "plug-in") {
   n <- data$n
   k <- data$tables
   none <- rep(NA_real_, length(size))
@@ -52,16 +109,16 @@ curve_points <- function(size, level, data, fit) {
   below <- size <= n
   if (any(below)) {
     rare <- rarefied_tables(size[below], data)
-    band <- normal_band(rare$expected, sqrt(rare$variance), level, pmin(size[below], 1),
-                        pmin(size[below], k))
+    spread <- normal_band(rare$expected, sqrt(rare$variance), level, pmin(size[below], 1),
+                          pmin(size[below], k))
     out$expected[below] <- rare$expected
-    out$lower[below] <- band$lower
-    out$upper[below] <- band$upper
+    out$lower[below] <- spread$lower
+    out$upper[below] <- spread$upper
     out$coverage[below] <- rare$coverage
   }
   if (is.null(fit)) return(out)
   beyond <- size >= n
-  ahead <- fit_prediction(fit, size[beyond] - n, level)
+  ahead <- fit_prediction(fit, size[beyond] - n, level, band)
   above <- size[beyond] > n
   out$expected[beyond][above] <- k + ahead$expected[above]
   out$lower[beyond][above] <- k + ahead$lower[above]

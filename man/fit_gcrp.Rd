@@ -29,7 +29,7 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
 \method{logLik}{gcrp_fit}(object, ...)
 \method{nobs}{gcrp_fit}(object, ...)
 \method{confint}{gcrp_fit}(object, parm, level = 0.95, ...)
-\method{predict}{gcrp_fit}(object, m, level = 0.95, ...)
+\method{predict}{gcrp_fit}(object, m, level = 0.95, band = c("plug-in", "parameters"), ...)
 }
 \arguments{
   \item{x}{for \code{fit_gcrp}, the partition as table labels, one per
@@ -53,6 +53,9 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
     that the predictive band holds: a number strictly between 0 and 1;
     \code{NULL} in \code{predict} leaves the band out.}
   \item{m}{numbers of further customers: whole numbers \code{>= 0}.}
+  \item{band}{\code{"plug-in"} for the band of the law at the estimate;
+    \code{"parameters"} for the band that carries the estimate's own
+    uncertainty too (see Details).}
   \item{...}{unused.}
 }
 \details{
@@ -127,8 +130,23 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
   probability \code{level} from their law, and the probability that the
   customer after them opens a new table
   (\code{\link{discovery_probability}}), for \code{m} up to \code{1e12}
-  and beyond in a fraction of a second. It does not carry the estimate's
-  own uncertainty. The column \code{method} says how the band was found:
+  and beyond in a fraction of a second. The plug-in band does not carry
+  the estimate's own uncertainty, and on draws of the process it covers
+  less than its level, the less the further out (about 86\% at
+  \code{m = 2n} and 55--83\% at \code{m = 20n} for a 95\% band, in
+  \code{bench/band-coverage.R} of the package's sources). With
+  \code{band = "parameters"} it does: the laws of the new tables are
+  mixed, with equal weights, over 377 parameter values that stand for the
+  normal law of the estimate in \eqn{(\mathrm{logit}\,\alpha,
+  \log(\theta + \alpha))}{(logit alpha, log(theta + alpha))} (the
+  covariance of \code{vcov} by the delta method; \eqn{\theta}{theta} alone
+  where \eqn{\alpha}{alpha} is fixed or on the boundary), taken at a fixed
+  lattice of quantiles rather than drawn, so that the band is the same at
+  every call and takes no random number. Each law is read as normal, with
+  its exact mean and variance and a continuity correction. On the same
+  draws this band covers 92--99\% for a 95\% band. Its cost is that of 377
+  means and variances, a few hundredths of a second for any \code{m}.
+  The column \code{method} says how the band was found:
   \itemize{
     \item \code{"exact"}: from the law itself. Without a discount the new
       tables are a sum of independent Bernoulli variables whose
@@ -152,6 +170,7 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
       the \code{\link{tomato_est}} data, \code{m} up to \code{2e4}) its
       quantiles are exact or one table off; the limit alone, scaled by
       \eqn{m^\alpha}{m^alpha}, would be off by a fifth at \code{m = 4n}.
+    \item \code{"mixed"}: the band over the estimate's uncertainty.
   }
 }
 \value{

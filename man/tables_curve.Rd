@@ -9,7 +9,8 @@
   and extrapolation as one curve.
 }
 \usage{
-tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL)
+tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL,
+             band = c("plug-in", "parameters"))
 \method{plot}{tables_curve}(x, coverage = FALSE, ...)
 }
 \arguments{
@@ -20,6 +21,9 @@ tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL)
   \item{sizes, frequencies}{the observed partition in another form, instead
     of its labels in \code{object}: as in \code{\link{fit_gcrp}}, the table
     sizes, or the number of tables of each size named by the size.}
+  \item{band}{past the observed sample, the band of
+    \code{\link{predict.gcrp_fit}}: \code{"plug-in"}, or \code{"parameters"}
+    to carry the estimate's uncertainty.}
   \item{x}{a \code{tables_curve}.}
   \item{coverage}{if \code{TRUE}, a second panel shows the coverage.}
   \item{\dots}{passed to \code{plot()} for the first panel.}

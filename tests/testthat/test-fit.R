@@ -327,3 +327,34 @@ test_that("the methods refuse bad arguments in words of their own", {
     expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
   }
 })
+
+test_that("the band over the estimate's uncertainty holds the plug-in band and says which it is", {
+  fit <- fit_gcrp(frequencies = tomato_est)
+  m <- c(0, 1000, 1e4, 1e6, 1e12)
+  plug <- predict(fit, m)
+  # the same at every call, and no random number taken
+  set.seed(7)
+  state <- .Random.seed
+  mixed <- predict(fit, m, band = "parameters")
+  expect_identical(.Random.seed, state)
+  expect_identical(predict(fit, m, band = "parameters"), mixed)
+  expect_identical(mixed$method, rep("mixed", 5))
+  expect_true(all(plug$method %in% c("exact", "limit")))
+  expect_identical(mixed[c("m", "expected", "discovery")], plug[c("m", "expected", "discovery")])
+  expect_true(all(mixed$lower <= plug$lower & plug$upper <= mixed$upper))
+  # wider the further out, where the discount's uncertainty compounds
+  expect_true(all(diff((mixed$upper - mixed$lower) / (plug$upper - plug$lower + 1))[-1] > 0))
+  # where the estimate is sharp against the new customers' own spread, the
+  # two bands agree to a count or two
+  sharp <- fit_gcrp(frequencies = c(`1` = 4e5, `2` = 1e5, `3` = 4e4, `5` = 1e4, `20` = 2e3))
+  near <- predict(sharp, c(100, 1000))
+  far <- predict(sharp, c(100, 1000), band = "parameters")
+  expect_lte(max(abs(c(far$lower - near$lower, far$upper - near$upper))), 2)
+  # alpha fixed: theta alone varies
+  fixed <- predict(fit_gcrp(frequencies = tomato_est, alpha = 0), 1e4, band = "parameters")
+  expect_true(fixed$lower < 2824 && fixed$upper > 2998)
+  # the curve past n takes the same band
+  curve <- tables_curve(fit, c(5000, 1e5), band = "parameters")
+  expect_equal(curve$lower, 1825 + predict(fit, c(5000, 1e5) - 2586, band = "parameters")$lower)
+  expect_error(predict(fit, 10, band = "posterior"), "`band` must be one of")
+})
