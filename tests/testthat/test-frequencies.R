@@ -150,6 +150,9 @@ test_that("odd arguments are refused or recycled as base R would", {
               quote(discovery_by_frequency(1, 2, 1:3, NaN)))
   for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
   expect_error(expected_frequencies(-1, 10), "`l` must be")
+  # each refusal names the function called
+  refusal <- tryCatch(expected_new_frequencies(1, 10, 5, 6), error = identity)
+  expect_identical(conditionCall(refusal)[[1]], quote(expected_new_frequencies))
 })
 
 test_that("the log scale and recycled arguments give the values one by one", {
