@@ -61,42 +61,24 @@ estimate_spread <- function(fit, points = 377L) {
 # mixed lower tails reach each of `probs`.
 mixed_band <- function(probs, m, n, k, parameters) {
   bands <- lapply(m, function(steps) {
-    args <- recycle_all(list(m = steps, n = n, k = k, alpha = parameters$alpha,
-                             theta = parameters$theta))
-    centre <- with(args, mean_new_tables(m, n, k, alpha, theta))
-    spread <- sqrt(with(args, new_tables_variance(m, n, k, alpha, theta)))
     if (steps == 0) return(c(0, 0))
+    centre <- mean_openings(steps, n, k, parameters$alpha, parameters$theta)
+    spread <- openings_spread(steps, n, k, parameters$alpha, parameters$theta)
     mixed <- function(x) mean(stats::pnorm(x + 0.5, centre, pmax(spread, 1e-300)))
-    vapply(probs, function(p) {
-      low <- max(floor(min(centre - 40 * spread)), 0)
-      high <- min(ceiling(max(centre + 40 * spread)), steps)
-      while (high - low > 1) {
-        middle <- floor((low + high) / 2)
-        if (mixed(middle) >= p) high <- middle else low <- middle
-      }
-      if (mixed(low) >= p) low else high
-    }, 1)
+    low <- max(floor(min(centre - 40 * spread)), 0)
+    high <- min(ceiling(max(centre + 40 * spread)), steps)
+    vapply(probs, function(p) least_count_reaching(mixed, p, low - 1, high), 1)
   })
   list(ends = matrix(unlist(bands), ncol = length(probs), byrow = TRUE),
        method = rep("mixed", length(m)))
 }
 
-# The expected spectrum of the fitted partition at table sizes l, with its
-# standard deviation.
-fit_spectrum <- function(fit, l) {
-  p <- fit_parameters(fit)
-  args <- recycle_all(list(l = l, n = p$n, alpha = p$alpha, theta = p$theta))
-  list(expected = with(args, exp(log_mean_frequency(l, n, alpha, theta))),
-       sd = with(args, exp(log_frequency_variance(l, n, alpha, theta) / 2)))
-}
-
 # The points of a curve at sample sizes `size`: rarefied from the partition
 # up to n, and the fit's prediction past it, where `fit` is given; with a
 # band of probability `level` (past n, the `band` that predict() names) and
-# the coverage. Where a fit is given, the
-# coverage of the full sample is the model's, as beyond it: the number of
-# tables is continuous at n, the coverage steps by the fit's misreading of
-# the singletons.
+# the coverage. Where a fit is given, the coverage of the full sample is
+# the model's, as beyond it: the number of tables is continuous at n, the
+# coverage steps by the fit's misreading of the singletons.
 curve_points <- function(size, level, data, fit, band = "plug-in") {
   n <- data$n
   k <- data$tables
@@ -135,9 +117,11 @@ curve_points <- function(size, level, data, fit, band = "plug-in") {
 fitted_spectrum <- function(fit, l, level) {
   data <- fit$data
   observed <- vapply(l, function(size) sum(data$count[data$size == size]), numeric(1))
-  fitted <- fit_spectrum(fit, l)
-  band <- count_band(fitted$expected, fitted$sd^2, level)
-  data.frame(size = l, observed = observed, expected = fitted$expected, lower = band$lower,
+  p <- fit_parameters(fit)
+  args <- recycle_all(list(l = l, n = p$n, alpha = p$alpha, theta = p$theta))
+  expected <- with(args, exp(log_mean_frequency(l, n, alpha, theta)))
+  band <- count_band(expected, with(args, exp(log_frequency_variance(l, n, alpha, theta))), level)
+  data.frame(size = l, observed = observed, expected = expected, lower = band$lower,
              upper = band$upper)
 }
 

@@ -265,6 +265,17 @@ window_quantile <- function(law, p, lower.tail, log.p) {
   value
 }
 
+# The least count in (low, high] at which a rising tail `cdf` reaches p, by
+# bisection. Past 2^53 the doubles between low and high can run out before
+# they are one apart; the search stops there.
+least_count_reaching <- function(cdf, p, low, high) {
+  repeat {
+    middle <- floor((low + high) / 2)
+    if (middle <= low || middle >= high) return(high)
+    if (cdf(middle) >= p) high <- middle else low <- middle
+  }
+}
+
 # The first position at which a non-decreasing vector reaches each target,
 # and at which a non-increasing one falls to it; length + 1 if none does.
 first_at_least <- function(increasing, target) {

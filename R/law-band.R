@@ -21,10 +21,7 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_ex
     if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
     with(chain, {
       mean <- mean_openings(steps, seated, tables, alpha, theta)
-      spread <- sqrt(openings_variance(steps, seated, tables, alpha, theta))
-      # past the largest double the variance overflows, so far out that
-      # the spread over the mean is the limit's own
-      if (!is.finite(spread)) spread <- mean * attr(shape, "variation")
+      spread <- openings_spread(steps, seated, tables, alpha, theta)
       ends <- offset + ceiling(mean + spread * shape - 0.5)  # a continuity correction
       list(ends = pmin(pmax(ends, support[1L]), support[2L]), method = "limit")
     })

@@ -23,14 +23,7 @@ bernoulli_sum_quantiles <- function(chain, probs) {
     }
     last <- min(chain$steps, first + size - 1)
     chain$offset + vapply(probs, function(p) {
-      # the least count whose lower tail reaches p, by bisection
-      low <- first - 1
-      high <- last
-      while (high - low > 1) {
-        middle <- floor((low + high) / 2)
-        if (cdf(middle) >= fuzzed_down(p)) high <- middle else low <- middle
-      }
-      high
+      least_count_reaching(cdf, fuzzed_down(p), first - 1, last)
     }, 1)
   })
 }

@@ -28,7 +28,7 @@ limit_shape <- function(probs, n, k, alpha, theta) {
   # of a Beta and a Gamma above 1e8, log Z is normal to within 1e-4 of its
   # spread in skewness, and so is Z: the window below would be narrower
   # than the rounding of its centre
-  if (min(a, d) > 1e8) return(structure(stats::qnorm(probs), variation = spread))
+  if (min(a, d) > 1e8) return(stats::qnorm(probs))
   # a window for log Z: its left tail falls like exp(min(a, d) y)
   centre <- digamma(a) - digamma(ab) + digamma(d) - alpha * digamma(c1)
   sd <- sqrt(max(trigamma(a) - trigamma(ab) + trigamma(d) - alpha^2 * trigamma(c1), 0))
@@ -43,10 +43,8 @@ limit_shape <- function(probs, n, k, alpha, theta) {
   t <- (seq_len(ceiling(reach / h)) - 0.5) * h
   weight <- exp(log_moment(1i * t)) / t * h / pi
   cdf <- function(x) 0.5 - sum(Im(exp(-1i * t * x) * weight))
-  shape <- vapply(probs, function(p) {
+  vapply(probs, function(p) {
     x <- stats::uniroot(function(x) cdf(x) - p, centre + c(-below, above), tol = 1e-10)$root
     (exp(x) / mean - 1) / spread
   }, 1)
-  # sd(Z) / E Z, which the spread of J_m over its mean tends to
-  structure(shape, variation = spread)
 }

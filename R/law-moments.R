@@ -112,6 +112,23 @@ new_tables_variance <- function(m, n, k, alpha, theta) {
                     alpha, theta)
 }
 
+# sd of the tables a chain opens, elementwise. Past about 1e154 openings
+# the variance overflows a double; the spread over the mean has long
+# reached its limit there, and is taken where the variance still holds, at
+# 1e150 customers.
+openings_spread <- function(steps, seated, tables, alpha, theta) {
+  spread <- sqrt(openings_variance(steps, seated, tables, alpha, theta))
+  lost <- is.infinite(spread)
+  if (any(lost)) {
+    args <- lapply(recycle_all(list(steps = steps, seated = seated, tables = tables,
+                                    alpha = alpha, theta = theta)), `[`, lost)
+    variation <- with(args, sqrt(openings_variance(1e150, seated, tables, alpha, theta)) /
+                        mean_openings(1e150, seated, tables, alpha, theta))
+    spread[lost] <- with(args, mean_openings(steps, seated, tables, alpha, theta)) * variation
+  }
+  spread
+}
+
 # The variance of the number of tables a chain opens: `steps` customers after
 # `seated` customers at `tables` tables (seated >= 1), elementwise.
 #

@@ -20,8 +20,9 @@ faults <- list(
   list("R/draw-theta.R", "kept_openings, numeric(1), k = k, alpha = alpha)", "kept_openings, numeric(1), k = k, alpha = 0)", "posterior"),
   list("R/law-rarefaction.R", "(n - 1) * f1 / ((n - 1) * f1 + 2 * f2)", "(n - 1) * f2 / ((n - 1) * f2 + 2 * f1)", "curve"),
   list("R/law-band.R", "stats::qnorm(level_tails(level)[2L])", "stats::qnorm(level)", "curve"),
-  list("R/fit-prediction.R", "exp(log_frequency_variance(l, n, alpha, theta) / 2)", "exp(log_frequency_variance(l, n, alpha, theta))", "curve"),
-  list("R/law-band.R", "ceiling(mean + spread * shape - 0.5)", "ceiling(mean + spread * shape + 0.5)", "fit")
+  list("R/fit-prediction.R", "exp(log_frequency_variance(l, n, alpha, theta))), level)", "exp(log_frequency_variance(l, n, alpha, theta) / 2)), level)", "curve"),
+  list("R/law-band.R", "ceiling(mean + spread * shape - 0.5)", "ceiling(mean + spread * shape + 0.5)", "fit"),
+  list("R/fit-prediction.R", "shifts <- z %*% chol(jacobian %*% covariance %*% t(jacobian))", "shifts <- z %*% t(chol(jacobian %*% covariance %*% t(jacobian)))", "fit")
 )
 args <- commandArgs(TRUE)
 which <- if (length(args)) as.integer(args) else seq_along(faults)

@@ -228,6 +228,9 @@ test_that("without a discount the band is the exact law at any m", {
   band <- predict(far, c(1, 10, 1e12))
   expect_identical(band$lower[1:2], c(1, 10))
   expect_identical(band$upper[1:2], c(1, 10))
+  # past 2^53 the counts cannot be bisected to one apart: the nearest double
+  huge_far <- predict(far, 1e300, band = "parameters")
+  expect_true(huge_far$lower <= huge_far$expected && huge_far$expected <= huge_far$upper)
   joiners <- ((2e12)^2 - (1e12)^2) / (2 * theta)
   expect_identical(1e12 - c(band$upper[3], band$lower[3]), qpois(c(0.025, 0.975), joiners))
   # past the largest double's square the band keeps the limit's spread over
@@ -342,6 +345,19 @@ test_that("the band over the estimate's uncertainty holds the plug-in band and s
   expect_true(all(plug$method %in% c("exact", "limit")))
   expect_identical(mixed[c("m", "expected", "discovery")], plug[c("m", "expected", "discovery")])
   expect_true(all(mixed$lower <= plug$lower & plug$upper <= mixed$upper))
+  # where the mixture is nearly normal, its width is that of the delta
+  # method: the new tables' variance plus the gradient of their mean in
+  # (alpha, theta) through vcov()
+  a <- coef(fit)[["alpha"]]
+  t <- coef(fit)[["theta"]]
+  for (steps in c(1000, 1e4)) {
+    mean_at <- function(a, t) expected_new_tables(steps, 2586, 1825, a, t)
+    gradient <- c((mean_at(a + 1e-6, t) - mean_at(a - 1e-6, t)) / 2e-6,
+                  (mean_at(a, t + 1e-3) - mean_at(a, t - 1e-3)) / 2e-3)
+    spread <- sqrt(drop(gradient %*% vcov(fit) %*% gradient) + var_new_tables(steps, 2586, 1825, a, t))
+    width <- diff(unlist(predict(fit, steps, band = "parameters")[c("lower", "upper")]))
+    expect_lt(abs(width / (2 * qnorm(0.975) * spread) - 1), 0.03, label = sprintf("m = %g", steps))
+  }
   # wider the further out, where the discount's uncertainty compounds
   expect_true(all(diff((mixed$upper - mixed$lower) / (plug$upper - plug$lower + 1))[-1] > 0))
   # where the estimate is sharp against the new customers' own spread, the
