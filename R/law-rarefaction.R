@@ -8,23 +8,29 @@ rarefied_tables <- function(m, data) {
   n <- data$n
   size <- data$size
   count <- data$count
-  # C(n - s, m) / C(n, m) = prod_{i<s} (n - m - i) / (n - i), a row per s:
-  # for the sizes up to `by_product`, as running products over s at each m
-  # (a relative error below s times the rounding), and beyond as runs
-  missed <- function(s) {
-    out <- matrix(0, length(s), length(m))
+  # log C(n - s, m) / C(n, m) = sum_{i<s} log1p(-m / (n - i)), a row per s:
+  # for the sizes up to `by_product`, as running sums over s at each m (a
+  # relative error below s times the rounding), and beyond as runs. In
+  # logs, the chance of seeing a table, -expm1 of it, keeps its digits
+  # where it is near 0 (one customer drawn from a trillion).
+  missed_log <- function(s) {
+    out <- matrix(-Inf, length(s), length(m))
     short <- s <= by_product
     if (any(short)) {
       top <- max(s[short])
       for (j in seq_along(m)) {
-        if (m[j] <= n) out[short, j] <- cumprod((n - m[j] - 0:(top - 1)) / (n - 0:(top - 1)))[s[short]]
+        if (m[j] <= n) {
+          out[short, j] <- cumsum(log1p(pmax(-m[j] / (n - 0:(top - 1)), -1)))[s[short]]
+        }
       }
     }
-    if (!all(short)) out[!short, ] <- subsample_ratios(s[!short], m, n)
-    pmax(out, 0)
+    if (!all(short)) out[!short, ] <- subsample_ratios(s[!short], m, n, log = TRUE)
+    out
   }
-  q <- missed(size)
-  expected <- colSums(count * (1 - q))
+  missed <- function(s) exp(missed_log(s))
+  q_log <- missed_log(size)
+  q <- exp(q_log)
+  expected <- colSums(count * -expm1(q_log))
   # sum over pairs of tables i < j of (q_ij - q_i q_j), q_ij = C(n - s - t, m) / C(n, m)
   # taken once per distinct s + t
   pair_sum <- outer(size, size, "+")
@@ -63,14 +69,14 @@ missed_next <- function(m, data) {
 # (n - m - s + 1)_j / (n - s + 1)_j with j = `factors`, as a matrix with a
 # row per s and a column per m: 0 where fewer than m customers lie outside
 # a table of s.
-subsample_ratios <- function(s, m, n, factors = s) {
+subsample_ratios <- function(s, m, n, factors = s, log = FALSE) {
   sizes <- rep(s, times = length(m))
   steps <- rep(m, each = length(s))
-  value <- numeric(length(steps))
+  value <- rep(-Inf, length(steps))
   some <- n - sizes >= steps
-  value[some] <- exp(log_rising_ratio(n - steps[some] - sizes[some] + 1, n - sizes[some] + 1,
-                                      steps[some], rep(factors, times = length(m))[some]))
-  matrix(value, length(s))
+  value[some] <- log_rising_ratio(n - steps[some] - sizes[some] + 1, n - sizes[some] + 1,
+                                  steps[some], rep(factors, times = length(m))[some])
+  matrix(if (log) value else exp(value), length(s))
 }
 
 by_product <- 2^20

@@ -87,6 +87,10 @@ test_that("a curve refuses what it cannot give", {
   expect_identical(nrow(empty), 0L)
   expect_named(empty, c("size", "method", "expected", "lower", "upper", "coverage"))
   expect_identical(tables_curve(1, 0:1)$coverage, c(0, 0))
+  # a trillion tables of one: a subsample of m holds m tables, each seen with
+  # chance m / n, which 1 - (chance missed) would lose to rounding
+  trillion <- tables_curve(frequencies = c(`1` = 1e12, `2` = 1), size = c(1, 2, 10))
+  expect_equal(trillion$expected, c(1, 2, 10), tolerance = 1e-12)
 })
 
 test_that("the partition can be given as labels, sizes or frequencies", {
