@@ -1,0 +1,172 @@
+# Partitions drawn given their number of customers n and of tables k.
+#
+# Given k the law of the seating does not depend on theta, and every way of
+# seating weighs the product of its joiners' weights (i - K alpha), i seated
+# at K tables. W(t, c), the total weight of the ways t customers open c
+# tables, follows
+#   W(t + 1, c) = (t - c alpha) W(t, c) + W(t, c - 1),   W(1, 1) = 1.
+# The customers who open tables are drawn from the last back: with r
+# customers at c tables, the c-th table was opened by customer t in c .. r
+# with probability
+#   W(t - 1, c - 1) Gamma(r - c alpha) / Gamma(t - c alpha) / W(r, c),
+# which, as a function of t, is one column U(., c) whatever r is: one
+# cumulative sum per column serves every draw, found by findInterval().
+# The joiners then sit as the seating rule seats them, given who opens:
+#   - without a discount, the opening customers are independent Bernoulli
+#     variables, as in the Feller coupling, whose gaps are the table sizes
+#     themselves: read from the last opener back, the sizes come in order
+#     of first use (the table of customer 1, then of the first customer
+#     not at it, ...);
+#   - with one, between two openings the joiners at the c open tables are
+#     a Polya urn, Dirichlet-multinomial with weights n_i - alpha, drawn as
+#     a chain of beta-binomial splits.
+
+# Past this many weights (n - k + 1) k, the table would not fit in memory
+# beside its copies.
+most_given_weights <- 2^24
+
+# Where the table is small and quick to build.
+given_weights_fit <- function(n, k) (n - k + 1) * k <= most_given_weights && n <= 1e5
+
+# Past this many seconds, on a 2025 server, the draws are refused.
+most_given_seconds <- 3600
+
+# The two ways to draw, each with what it costs here: the table of weights
+# costs some 15 microseconds a customer to build, and then little a draw;
+# the seating kept at k costs some sqrt(2 pi Var K_n) partitions a draw
+# kept, each a few milliseconds, whatever n (rsizes() grows most of a large
+# partition by continuations). The cheaper one runs.
+given_draw_seconds <- function(nsim, n, k, alpha) {
+  theta <- solve_theta(n, k, alpha)
+  tries <- sqrt(2 * pi * tables_variance(n, alpha, theta))
+  table <- if ((n - k + 1) * k <= most_given_weights) {
+    1.5e-5 * n + 1e-8 * (n - k + 1) * k + 2e-7 * nsim * k * (if (alpha == 0) 1 else k)
+  } else {
+    Inf
+  }
+  c(table = table, kept = nsim * tries * (5e-4 + 2e-8 * min(n, 1e5) + 2e-6 * k),
+    tries = tries, theta = theta)
+}
+
+# log W(t, c) - log (t - 1)!, for c = 1 .. k and t - c = 0 .. n - k, as a
+# matrix of n - k + 1 rows (row t - c + 1) and k columns. The scaled
+# weights V(t, c) = W(t, c) / (t - 1)! follow
+#   V(t + 1, c) = (1 - c alpha / t) V(t, c) + V(t, c - 1) / t,
+# sums of terms >= 0, taken in logs so that no column underflows.
+given_log_weights <- function(n, k, alpha) {
+  depth <- n - k + 1
+  weights <- matrix(-Inf, depth, k)
+  weights[1L, 1L] <- 0
+  row <- c(-Inf, 0, rep(-Inf, k - 1L))  # row[c + 1] is log V(t, c); row[1] no table
+  for (t in seq_len(n - 1)) {
+    # the tables t + 1 customers can fill, and that are wanted at t + 1
+    tables <- max(1, t + 1 - (n - k)):min(t + 1, k)
+    staying <- row[tables + 1L]
+    if (alpha != 0) staying <- staying + log1p(-pmin(tables * alpha / t, 1))
+    row[tables + 1L] <- log_add(staying, row[tables] - log(t))
+    weights[(tables - 1) * depth + t + 2 - tables] <- row[tables + 1L]
+  }
+  weights
+}
+
+# log(e^a + e^b), elementwise, with -Inf for nothing.
+log_add <- function(a, b) {
+  top <- pmax(a, b)
+  out <- top + log1p(exp(-abs(a - b)))
+  out[top == -Inf] <- -Inf
+  out
+}
+
+# The cumulative sums, scaled, of U(t, c) = W(t - 1, c - 1) / Gamma(t - c alpha)
+# for c = 2 .. k (column c - 1) and t - c = 0 .. n - k (row t - c + 1). The
+# ratio (t - 2)! / Gamma(t - c alpha) is taken down each column from its
+# first row by its factors, so that no difference of large log-gammas
+# enters.
+opener_tables <- function(n, k, alpha) {
+  weights <- given_log_weights(n, k, alpha)
+  depth <- n - k + 1
+  vapply(seq_len(k)[-1L], function(c) {
+    d <- seq_len(depth) - 1
+    ratio <- lgamma(c - 1) - lgamma(c - c * alpha) +
+      cumsum(c(0, log1p(-(1 - c * alpha) / (d[-1L] + c - 1 - c * alpha))))
+    u <- weights[, c - 1L] + ratio
+    cumsum(exp(u - max(u)))
+  }, numeric(depth))
+}
+
+# nsim draws of the table sizes in order of first use, a k x nsim matrix.
+# `call` is the front end's, for draws out of reach.
+given_sizes <- function(nsim, n, k, alpha, call) {
+  if (k == 1) return(matrix(n, 1L, nsim))
+  if (k == n) return(matrix(1, k, nsim))
+  cost <- given_draw_seconds(nsim, n, k, alpha)
+  if (min(cost[c("table", "kept")]) > most_given_seconds) {
+    beyond_reach(sprintf(paste(
+      "%s draws given k are out of reach here: the table of their weights would hold",
+      "(n - k + 1) k = %s numbers%s, and the seating kept at k would take some %s,",
+      "drawing about %s partitions for each one kept"),
+      format(nsim), format((n - k + 1) * k, digits = 3),
+      if (is.finite(cost[["table"]])) paste(",", duration(cost[["table"]]), "of work") else
+        " and not fit in memory",
+      duration(cost[["kept"]]), format(cost[["tries"]], digits = 2)), call)
+  }
+  if (cost[["kept"]] < cost[["table"]]) return(kept_sizes(nsim, n, k, alpha, cost[["theta"]]))
+  openers <- drawn_openers(nsim, n, k, alpha)
+  if (alpha == 0) {
+    # the gaps from each opener to the next, from the last back
+    return(rbind(n + 1, openers[k:2, , drop = FALSE]) - openers[k:1, , drop = FALSE])
+  }
+  polya_sizes(openers, n, alpha)
+}
+
+# The customers who open tables 1 .. k (rows), one column a draw.
+drawn_openers <- function(nsim, n, k, alpha) {
+  cumulative <- opener_tables(n, k, alpha)
+  openers <- matrix(1, k, nsim)
+  last <- rep(n, nsim)
+  for (c in k:2) {
+    column <- cumulative[, c - 1L]
+    target <- stats::runif(nsim) * column[last - c + 1]
+    openers[c, ] <- c + findInterval(target, column, left.open = TRUE)
+    last <- openers[c, ] - 1
+  }
+  openers
+}
+
+# Given who opens, the joiners between two openings split among the open
+# tables as a Polya urn does.
+polya_sizes <- function(openers, n, alpha) {
+  k <- nrow(openers)
+  sizes <- matrix(0, k, ncol(openers))
+  ends <- rbind(openers[-1L, , drop = FALSE], n + 1)
+  for (c in seq_len(k)) {
+    sizes[c, ] <- 1
+    left <- ends[c, ] - openers[c, ] - 1
+    rest <- openers[c, ] - c * alpha  # the open tables' weights, summed
+    for (i in seq_len(c - 1L)) {
+      weight <- sizes[i, ] - alpha
+      rest <- rest - weight
+      joined <- stats::rbinom(length(left), left, stats::rbeta(length(left), weight, rest))
+      sizes[i, ] <- sizes[i, ] + joined
+      left <- left - joined
+    }
+    sizes[c, ] <- sizes[c, ] + left
+  }
+  sizes
+}
+
+# Partitions drawn by the seating itself at `theta`, kept when they have k
+# tables. The law given k does not depend on theta, so the kept draws have
+# it exactly; at the theta whose mean is k, few are thrown away.
+kept_sizes <- function(nsim, n, k, alpha, theta) {
+  sizes <- matrix(0, k, nsim)
+  kept <- 0L
+  while (kept < nsim) {
+    drawn <- drawn_sizes(n, alpha, theta, k)
+    if (length(drawn) == k) {
+      kept <- kept + 1L
+      sizes[, kept] <- drawn
+    }
+  }
+  sizes
+}
