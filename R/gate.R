@@ -281,14 +281,15 @@ check_chain_states <- function(theta, call = sys.call(-1L)) {
 # Labels of any atomic type or a factor; only which customers share a label
 # matters, so they are reduced to table sizes, in order of first use and
 # named by their labels.
-read_labels <- function(x, call = sys.call(-1L)) {
+read_labels <- function(x, call = sys.call(-1L), arg = "x") {
   if (!is.null(x) && !is.atomic(x)) {
-    refuse("`x` must be a vector or factor of table labels", call)
+    refuse(sprintf("`%s` must be a vector or factor of table labels", arg), call)
   }
   if (is.matrix(x)) {
-    refuse("`x` must hold the labels of one partition, not a matrix: pass one column, x[, j]", call)
+    refuse(sprintf("`%s` must hold the labels of one partition, not a matrix: pass one column, %s[, j]",
+                   arg, arg), call)
   }
-  if (anyNA(x)) refuse("`x` must not contain NA labels", call)
+  if (anyNA(x)) refuse(sprintf("`%s` must not contain NA labels", arg), call)
   x <- as.vector(x)
   labels <- unique(x)
   sizes <- tabulate(match(x, labels), nbins = length(labels))
@@ -327,16 +328,21 @@ split_matrix <- function(x, margin) {
 
 # The one reader of a partition: from exactly one of its three forms, as
 # partition_summary() gives it. Sizes and frequencies are whole numbers up to 2^53, and the
-# number of customers below it, so that every count stays exact.
-read_partition <- function(x, sizes, frequencies, call = sys.call(-1L)) {
+# number of customers below it, so that every count stays exact. `forms`
+# names the three arguments as the caller calls them.
+read_partition <- function(x, sizes, frequencies, call = sys.call(-1L),
+                           forms = c("x", "sizes", "frequencies")) {
   given <- !c(is.null(x), is.null(sizes), is.null(frequencies))
   if (sum(given) != 1L) {
-    refuse("give the partition in exactly one form: `x`, `sizes` or `frequencies`", call)
+    refuse(sprintf("give the partition in exactly one form: `%s`, `%s` or `%s`",
+                   forms[1L], forms[2L], forms[3L]), call)
   }
   data <- if (given[1L]) {
-    read_labeled_partition(x, call)
+    read_labeled_partition(x, call, forms[1L])
   } else if (given[2L]) {
-    if (!is_whole(sizes, 1)) refuse("`sizes` must be positive whole numbers, at most 2^53", call)
+    if (!is_whole(sizes, 1)) {
+      refuse(sprintf("`%s` must be positive whole numbers, at most 2^53", forms[2L]), call)
+    }
     summarise_sizes(as.double(sizes))
   } else {
     read_frequencies(frequencies, call)
@@ -349,8 +355,8 @@ read_partition <- function(x, sizes, frequencies, call = sys.call(-1L)) {
 }
 
 # A partition given by its labels, as partition_summary() gives it.
-read_labeled_partition <- function(x, call = sys.call(-1L)) {
-  summarise_sizes(as.double(read_labels(x, call)))
+read_labeled_partition <- function(x, call = sys.call(-1L), arg = "x") {
+  summarise_sizes(as.double(read_labels(x, call, arg)))
 }
 
 read_frequencies <- function(frequencies, call) {
@@ -395,6 +401,57 @@ check_curve_reach <- function(data, size, fitted, call = sys.call(-1L)) {
     refuse(sprintf("sizes above the observed %s customers need a fit: pass fit_gcrp(x) as `object`",
                    format(data$n)), call)
   }
+}
+
+# The allele counts of a test of neutrality, in one of three forms: counts
+# (the table sizes; alleles counted 0 are dropped, as a table of counts
+# over known alleles holds them), labels of genes, or frequencies. The test
+# needs two classes or more, since with one the configuration is certain.
+read_allele_counts <- function(x, labels, frequencies, call = sys.call(-1L)) {
+  if (is.numeric(x) && !anyNA(x)) x <- x[x != 0]
+  data <- read_partition(labels, x, frequencies, call, forms = c("labels", "x", "frequencies"))
+  if (data$tables < 2) {
+    refuse(sprintf(paste("the sample has %s: a test of neutrality needs at least two allele",
+                         "classes, since with fewer every configuration is the one observed"),
+                   if (data$tables == 0) "no genes" else "one allele class"), call)
+  }
+  data
+}
+
+# The name a test's result gives its data: the argument that held it.
+neutrality_data_name <- function(matched) {
+  given <- intersect(c("x", "labels", "frequencies"), names(matched))
+  if (length(given) == 0L) return("no data")
+  paste(deparse(matched[[given[1L]]], width.cutoff = 60L, nlines = 1L), collapse = " ")
+}
+
+# Draws given k are held as a k x nsim matrix.
+check_given_draws <- function(nsim, k, call = sys.call(-1L)) {
+  if (nsim * k > most_sizes) {
+    refuse(sprintf("%s draws of %s class sizes would take %s GB: draw them in smaller batches",
+                   format(nsim), format(k), format(8 * nsim * k / 1e9, digits = 2)), call)
+  }
+}
+
+# n genes in k classes, for the moments given k: 1 <= k <= n.
+gate_given_tables <- function(n, k, alpha, l = NULL, call = sys.call(-1L)) {
+  counts <- list(n = n, k = k)
+  if (!is.null(l)) counts <- c(list(l = l), counts)
+  args <- gate_vectors(counts, list(alpha = alpha), call = call)
+  if (any(args$k < 1 | args$k > args$n)) {
+    refuse("`k` must be from 1 to `n`: n genes fall into at least one class and at most n", call)
+  }
+  if (any(args$n >= 2^53)) refuse("`n` must be below 2^53, past which counts are not exact", call)
+  args
+}
+
+# How many draws a test takes: NULL for exact where the configurations are
+# few, or a number of draws.
+check_neutrality_draws <- function(nsim, call = sys.call(-1L)) {
+  if (is.null(nsim)) return(NULL)
+  nsim <- check_single_count(nsim, "nsim", call)
+  if (nsim < 1) refuse("`nsim` must be at least 1, or NULL for an exact test where one is cheap", call)
+  nsim
 }
 
 refuse <- function(message, call) {

@@ -1,0 +1,61 @@
+# Allele counts: the law of a partition given its number of classes, the
+# tests of neutrality that rest on it, draws from it, and theta from the
+# number of classes alone.
+
+expected_homozygosity <- function(n, k, alpha = 0) {
+  args <- gate_given_tables(n, k, alpha)
+  shaped_like(homozygosity_by_element(args, "mean", sys.call()), n, k, alpha)
+}
+
+var_homozygosity <- function(n, k, alpha = 0) {
+  args <- gate_given_tables(n, k, alpha)
+  shaped_like(homozygosity_by_element(args, "variance", sys.call()), n, k, alpha)
+}
+
+expected_frequencies_given <- function(l, n, k, alpha = 0) {
+  args <- gate_given_tables(n, k, alpha, l = l)
+  value <- numeric(length(args$l))
+  for (at in same_parameters(args$n, args$k, args$alpha)) {
+    value[at] <- given_frequencies(args$l[at], args$n[at[1L]], args$k[at[1L]], args$alpha[at[1L]],
+                                   sys.call())
+  }
+  shaped_like(value, l, n, k, alpha)
+}
+
+homozygosity_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL) {
+  call <- sys.call()
+  data_name <- neutrality_data_name(match.call())
+  data <- read_allele_counts(if (missing(x)) NULL else x, labels, frequencies, call)
+  alpha <- check_single_discount(alpha, call)
+  nsim <- check_neutrality_draws(nsim, call)
+  watterson_test(data, alpha, nsim, data_name, call)
+}
+
+configuration_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL) {
+  call <- sys.call()
+  data_name <- neutrality_data_name(match.call())
+  data <- read_allele_counts(if (missing(x)) NULL else x, labels, frequencies, call)
+  alpha <- check_single_discount(alpha, call)
+  nsim <- check_neutrality_draws(nsim, call)
+  slatkin_test(data, alpha, nsim, data_name, call)
+}
+
+rsizes_given <- function(nsim, n, k, alpha = 0) {
+  call <- sys.call()
+  nsim <- check_single_count(nsim, "nsim", call)
+  args <- gate_given_tables(check_single_count(n, "n", call, largest = 2^53 - 1),
+                            check_single_count(k, "k", call, largest = 2^53 - 1),
+                            check_single_discount(alpha, call), call = call)
+  check_given_draws(nsim, args$k, call)
+  given_sizes(nsim, args$n, args$k, args$alpha, call)
+}
+
+estimate_theta <- function(n, k, level = 0.95) {
+  args <- gate_given_tables(n, k, 0)
+  level <- check_level(level)
+  rows <- t(vapply(seq_along(args$n), function(i) theta_from_tables(args$n[i], args$k[i], level),
+                   numeric(4)))
+  out <- data.frame(n = args$n, k = args$k, rows, row.names = NULL)
+  attr(out, "level") <- level
+  out
+}

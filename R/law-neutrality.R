@@ -1,0 +1,123 @@
+# The tests of neutrality given the number of allele classes: the chance,
+# under the law given (n, k), that a statistic of the configuration is at
+# most the observed one, ties counted. Exact over the configurations while
+# they are few, and otherwise from draws given k, with the Monte Carlo
+# standard error.
+
+# The two statistics: F's numerator sum_i n_i^2 (whole numbers, so ties are
+# exact), and the rank of the ordered class sizes, from a column of sizes
+# with `ones` more classes of one.
+neutrality_statistics <- list(
+  homozygosity = list(
+    value = function(sizes, ones, alpha) homozygosity_sums(sizes, ones),
+    slack = function(observed) 0
+  ),
+  configuration = list(
+    value = function(sizes, ones, alpha) configuration_scores(sizes, alpha),
+    slack = score_slack
+  )
+)
+
+# P(statistic <= observed | n, k) for the observed partition `data`, by
+# enumeration when `nsim` is NULL and the configurations are few, and
+# otherwise from nsim draws (10,000 when NULL). `call` is the front end's.
+conditional_tail <- function(data, alpha, nsim, statistic, call) {
+  n <- data$n
+  k <- data$tables
+  sizes <- rep(data$size, data$count)
+  observed <- statistic$value(matrix(sizes), 0, alpha)
+  slack <- statistic$slack(observed)
+  count <- configuration_count(n, k)
+  if (is.null(nsim) && count <= most_configurations) {
+    law <- configuration_law(n, k, alpha)
+    value <- statistic$value(law$excess + 1, k - nrow(law$excess), alpha)
+    return(list(p.value = lower_share(value, law$p, observed, slack), exact = TRUE,
+                configurations = count, nsim = 0, std.error = 0))
+  }
+  if (is.null(nsim)) nsim <- default_neutrality_draws
+  drawn <- statistic$value(given_sizes(nsim, n, k, alpha, call), 0, alpha)
+  # the observed configuration counted among the draws, as chisq.test()
+  # counts it, so that no p-value is 0
+  p <- (1 + sum(drawn <= observed + slack)) / (nsim + 1)
+  list(p.value = p, exact = FALSE, configurations = count, nsim = nsim,
+       std.error = sqrt(p * (1 - p) / nsim))
+}
+
+default_neutrality_draws <- 1e4
+
+# log W(n, k), the total weight of the seatings of n customers at k tables
+# (each joiner weighing i - K alpha), by the law of K_n at the theta whose
+# mean is k:
+#   W(n, k) = P(K_n = k) (theta + 1)_(n-1) / prod_(i<k) (theta + i alpha).
+log_given_total <- function(n, k, alpha, call, by_weights = given_weights_fit(n, k)) {
+  if (k == 1) return(run_sum(log_run, 1 - alpha, 1, n - 1))
+  if (k == n) return(0)
+  if (by_weights) {
+    return(given_log_weights(n, k, alpha)[n - k + 1, k] + lfactorial(n - 1))
+  }
+  theta <- solve_theta(n, k, alpha)
+  log_p <- if (alpha == 0) {
+    window <- bernoulli_window(openings_chain(n - 1, 1, 1, 0, theta))
+    log(window$p[k - 1 - window$first + 1])
+  } else {
+    law_density(list(x = k, n = n, alpha = alpha, theta = theta), tables_family, log = TRUE, call)
+  }
+  log_p + run_sum(log_run, total_weight(1, theta), 1, n - 1) -
+    run_sum(log_run, opening_weight(1, alpha, theta), alpha, k - 1)
+}
+
+# log P(the observed configuration | n, k): n! / (prod n_i! prod a_j!) times
+# prod (1 - alpha)_(n_i - 1), over W(n, k).
+log_configuration_probability <- function(data, alpha, call) {
+  lfactorial(data$n) +
+    sum(data$count * (log_table_weight(data$size, alpha) - lfactorial(data$size))) -
+    sum(lfactorial(data$count)) - log_given_total(data$n, data$tables, alpha, call)
+}
+
+# Watterson's homozygosity test: F, its mean and spread given (n, k), the
+# normalized deviate and P(F <= observed | n, k).
+watterson_test <- function(data, alpha, nsim, data_name, call) {
+  n <- data$n
+  k <- data$tables
+  homozygosity <- sum(data$count * data$size^2) / n^2
+  moments <- homozygosity_moments(n, k, alpha, call)
+  spread <- sqrt(moments[["variance"]])
+  tail <- conditional_tail(data, alpha, nsim, neutrality_statistics$homozygosity, call)
+  neutrality_result(
+    c(F = homozygosity), tail, data, alpha, data_name,
+    "Watterson's homozygosity test of neutrality given the number of allele classes",
+    c("E[F | n, k]" = moments[["mean"]], "sd[F | n, k]" = spread,
+      "normalized deviate" = (homozygosity - moments[["mean"]]) / spread)
+  )
+}
+
+# Slatkin's exact test: the probability of the observed configuration given
+# (n, k), and the chance of a configuration no more probable, ranked by the
+# ordered class sizes.
+slatkin_test <- function(data, alpha, nsim, data_name, call) {
+  tail <- conditional_tail(data, alpha, nsim, neutrality_statistics$configuration, call)
+  neutrality_result(
+    c("P(configuration | n, k)" = exp(log_configuration_probability(data, alpha, call))),
+    tail, data, alpha, data_name,
+    "Slatkin's exact test of neutrality given the number of allele classes",
+    if (alpha == 0) c(theta = solve_theta(data$n, data$tables, 0))
+  )
+}
+
+# The result as stats' tests give theirs, saying how the p-value was found.
+neutrality_result <- function(statistic, tail, data, alpha, data_name, title, estimate) {
+  how <- if (tail$exact) {
+    sprintf("exact, over all %s configurations", format(tail$configurations, big.mark = ","))
+  } else {
+    sprintf("Monte Carlo over %s draws given k, standard error %s",
+            format(tail$nsim, big.mark = ",", scientific = FALSE),
+            format(tail$std.error, digits = 2))
+  }
+  if (alpha != 0) title <- sprintf("%s, discount %s", title, format(alpha))
+  structure(list(statistic = statistic, parameter = c(n = data$n, k = data$tables),
+                 p.value = tail$p.value,
+                 estimate = estimate, method = paste0(title, "\n(", how, ")"),
+                 data.name = data_name, nsim = tail$nsim, std.error = tail$std.error,
+                 exact = tail$exact),
+            class = "htest")
+}

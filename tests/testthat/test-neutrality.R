@@ -1,0 +1,197 @@
+# The law given the number of classes, the tests of neutrality on it, the
+# draws from it, and theta from the number of classes.
+
+moments_of <- function(law) {
+  f <- vapply(law$parts, homozygosity_of, 1)
+  mean <- sum(law$p * f)
+  c(mean, sum(law$p * (f - mean)^2))
+}
+
+test_that("E F and Var F given k equal the enumeration for every n <= 20", {
+  for (alpha in c(0, 0.5)) {
+    for (n in 1:20) {
+      for (k in seq_len(n)) {
+        exact <- moments_of(given_law(n, k, alpha))
+        got <- c(expected_homozygosity(n, k, alpha), var_homozygosity(n, k, alpha))
+        expect_equal(got[1], exact[1], tolerance = 1e-12, info = paste(n, k, alpha))
+        expect_equal(got[2], exact[2], tolerance = 1e-10, info = paste(n, k, alpha))
+      }
+    }
+  }
+})
+
+test_that("past the enumeration, the moments from the chain equal it", {
+  parts <- integer_partitions(50, 10)  # 16,928 configurations
+  for (alpha in c(0, 0.5)) {
+    exact <- moments_of(given_law(50, 10, alpha, parts))
+    expect_equal(expected_homozygosity(50, 10, alpha), exact[1], tolerance = 1e-12)
+    expect_equal(var_homozygosity(50, 10, alpha), exact[2], tolerance = 1e-10)
+  }
+})
+
+test_that("without a discount the transform agrees with the chain of a tiny one", {
+  # alpha = 0 inverts a characteristic function, alpha > 0 runs the chain
+  for (case in list(c(2000, 40), c(2000, 900), c(3000, 2990))) {
+    without <- c(expected_homozygosity(case[1], case[2]), var_homozygosity(case[1], case[2]))
+    tiny <- c(expected_homozygosity(case[1], case[2], 1e-13), var_homozygosity(case[1], case[2], 1e-13))
+    expect_equal(without, tiny, tolerance = 1e-9, info = toString(case))
+  }
+})
+
+test_that("the moments at the ends of k are those of the one configuration", {
+  n <- c(1, 7, 1e9, 1e9, 1e9)
+  k <- c(1, 7, 1, 1e9, 1e9 - 1)
+  expect_equal(expected_homozygosity(n, k), c(1, 1 / 7, 1, 1e-9, (1e9 + 2) / 1e18),
+               tolerance = 1e-15)
+  expect_identical(var_homozygosity(n, k), rep(0, 5))
+})
+
+test_that("E[A_l | n, k] equals the enumeration, and sums to k and to n", {
+  for (alpha in c(0, 0.7)) {
+    law <- given_law(14, 5, alpha)
+    exact <- vapply(1:10, function(l) sum(law$p * vapply(law$parts, function(s) sum(s == l), 1)), 1)
+    expect_equal(expected_frequencies_given(1:10, 14, 5, alpha), exact, tolerance = 1e-12)
+  }
+  # past the enumeration, from the laws of K_n
+  for (alpha in c(0, 0.3)) {
+    a <- expected_frequencies_given(1:281, 300, 20, alpha)
+    expect_equal(c(sum(a), sum(seq_along(a) * a)), c(20, 300), tolerance = 1e-10)
+  }
+  # no class is empty or holds more than n - k + 1 genes
+  expect_identical(expected_frequencies_given(c(0, 13, 40), 14, 3), c(0, 0, 0))
+  expect_identical(expected_frequencies_given(c(1, 14), 14, 1), c(0, 1))
+})
+
+test_that("the published sample gives the published p-values and theta", {
+  sample <- c(9, 2, 1, 1, 1, 1, 1)
+  homozygosity <- homozygosity_test(sample)
+  exact <- configuration_test(sample)
+  expect_equal(round(c(homozygosity$p.value, exact$p.value), 5), c(0.98935, 0.98935))
+  expect_true(homozygosity$exact && exact$exact)
+  expect_equal(round(estimate_theta(16, 7)$estimate, 4), 4.1849)
+  expect_equal(unname(homozygosity$statistic), 90 / 256)
+  expect_s3_class(homozygosity, "htest")
+  expect_output(print(exact), "Slatkin's exact test")
+  expect_output(print(homozygosity), "Watterson's homozygosity test")
+})
+
+test_that("P_H and P_E equal the enumeration for every configuration", {
+  # each configuration's chance of a value at most its own, ties counted
+  tails <- function(p, values, slack = 0) vapply(values, function(v) sum(p[values <= v + slack]), 1)
+  cases <- rbind(expand.grid(n = 2:20, alpha = 0), expand.grid(n = 2:12, alpha = 0.4))
+  for (row in seq_len(nrow(cases))) {
+    n <- cases$n[row]
+    alpha <- cases$alpha[row]
+    for (k in 2:n) {
+      law <- given_law(n, k, alpha)
+      squares <- vapply(law$parts, function(s) sum(s^2), 1)
+      ranks <- vapply(law$parts, function(s) sum(lgamma(s - alpha) - lgamma(1 - alpha) - lfactorial(s)), 1)
+      got <- vapply(law$parts, function(s) {
+        c(homozygosity_test(s, alpha)$p.value, configuration_test(s, alpha)$p.value)
+      }, numeric(2))
+      info <- paste(n, k, alpha)
+      expect_equal(got[1, ], tails(law$p, squares), tolerance = 1e-12, info = info)
+      expect_equal(got[2, ], tails(law$p, ranks, 1e-9), tolerance = 1e-12, info = info)
+    }
+  }
+})
+
+test_that("the probability of the observed configuration is its law given k", {
+  for (alpha in c(0, 0.6)) {
+    law <- given_law(15, 6, alpha)
+    at <- c(1, 7, length(law$parts))
+    got <- vapply(law$parts[at], function(s) unname(configuration_test(s, alpha)$statistic), 1)
+    expect_equal(got, law$p[at], tolerance = 1e-12)
+  }
+  # beyond the table of weights, from the law of K_n at the theta whose mean is k
+  for (alpha in c(0, 0.4)) {
+    by_weights <- dovix:::log_given_total(600, 40, alpha, NULL, by_weights = TRUE)
+    by_law <- dovix:::log_given_total(600, 40, alpha, NULL, by_weights = FALSE)
+    expect_equal(by_law, by_weights, tolerance = 1e-12)
+  }
+})
+
+test_that("Monte Carlo p-values fall within four standard errors of the exact ones", {
+  set.seed(20261218)
+  samples <- list(c(9, 2, 1, 1, 1, 1, 1), c(6, 5, 4, 3, 2, 1, 1), c(10, 3, 3, 2))
+  for (alpha in c(0, 0.5)) {
+    for (sample in samples) {
+      for (test in list(homozygosity_test, configuration_test)) {
+        exact <- test(sample, alpha)$p.value
+        drawn <- test(sample, alpha, nsim = 20000)
+        expect_false(drawn$exact)
+        expect_lt(abs(drawn$p.value - exact), 4 * max(drawn$std.error, 1 / 20000),
+                  label = paste(toString(sample), alpha))
+      }
+    }
+  }
+})
+
+test_that("draws given k follow the law of the sizes in order of first use", {
+  set.seed(7)
+  cases <- data.frame(n = c(9, 8, 6, 9, 10), k = c(3, 4, 2, 3, 4), alpha = c(0, 0, 0, 0.5, 0.9))
+  for (row in seq_len(nrow(cases))) {
+    with(cases[row, ], {
+      law <- first_use_law(n, k, alpha)
+      drawn <- rsizes_given(40000, n, k, alpha)
+      expect_identical(dim(drawn), c(as.integer(k), 40000L))
+      counts <- table(factor(apply(drawn, 2, paste, collapse = ","), levels = law$keys))
+      expect_gt(suppressWarnings(chisq.test(as.numeric(counts), p = law$p))$p.value, 1e-4)
+    })
+  }
+  # and where the weights cost more, the seating's own draws kept at k, at
+  # any theta
+  law <- first_use_law(8, 3, 0.3)
+  kept <- dovix:::kept_sizes(20000, 8, 3, 0.3, theta = 4)
+  counts <- table(factor(apply(kept, 2, paste, collapse = ","), levels = law$keys))
+  expect_gt(suppressWarnings(chisq.test(as.numeric(counts), p = law$p))$p.value, 1e-4)
+})
+
+test_that("draws given k come from the session's seed, and the certain ones are certain", {
+  set.seed(3)
+  first <- rsizes_given(50, 400, 12, 0.25)
+  set.seed(3)
+  expect_identical(rsizes_given(50, 400, 12, 0.25), first)
+  expect_true(all(colSums(first) == 400))
+  expect_identical(rsizes_given(2, 5, 1), matrix(5, 1, 2))
+  expect_identical(rsizes_given(2, 5, 5), matrix(1, 5, 2))
+})
+
+test_that("theta from k: the moment estimate, and the interval's ends hold their tails", {
+  fit <- estimate_theta(c(16, 200, 16975), c(7, 30, 24), level = 0.9)
+  expect_equal(expected_tables(fit$n, 0, fit$estimate), fit$k, tolerance = 1e-10)
+  expect_equal(fit$std_error, fit$estimate / sqrt(var_tables(fit$n, 0, fit$estimate)))
+  expect_equal(ptables(fit$k - 1, fit$n, 0, fit$lower, lower.tail = FALSE), rep(0.05, 3),
+               tolerance = 1e-8)
+  expect_equal(ptables(fit$k, fit$n, 0, fit$upper), rep(0.05, 3), tolerance = 1e-8)
+  ends <- estimate_theta(c(50, 50), c(1, 50))
+  expect_identical(ends$estimate, c(0, Inf))
+  expect_identical(c(ends$lower[1], ends$upper[2]), c(0, Inf))
+  expect_equal(dtables(1, 50, 0, ends$upper[1]), 0.025, tolerance = 1e-8)
+  expect_equal(dtables(50, 50, 0, ends$lower[2]), 0.025, tolerance = 1e-8)
+})
+
+test_that("bad samples and arguments get the package's own message", {
+  cases <- list(
+    list(quote(homozygosity_test(numeric(0))), "no genes"),
+    list(quote(homozygosity_test(c(0, 12))), "one allele class"),
+    list(quote(configuration_test(c(3, 1.5))), "`x` must be positive whole numbers"),
+    list(quote(configuration_test(c(3, -1))), "`x` must be positive whole numbers"),
+    list(quote(homozygosity_test(labels = c("a", NA))), "`labels` must not contain NA"),
+    list(quote(homozygosity_test(c(3, 1), labels = 1:2)), "exactly one form"),
+    list(quote(homozygosity_test(c(3, 1), alpha = 1)), "alpha must be in"),
+    list(quote(homozygosity_test(c(3, 1), nsim = 0)), "`nsim` must be at least 1"),
+    list(quote(expected_homozygosity(3, 0)), "`k` must be from 1 to `n`"),
+    list(quote(var_homozygosity(3, 4)), "`k` must be from 1 to `n`"),
+    list(quote(expected_frequencies_given(1, 5, 2.5)), "`k` must be a vector of finite whole"),
+    list(quote(rsizes_given(10, 4, 5)), "`k` must be from 1 to `n`"),
+    list(quote(rsizes_given(2^27, 10, 5)), "draw them in smaller batches"),
+    list(quote(estimate_theta(10, 3, level = 1)), "`level` must be a single number")
+  )
+  for (case in cases) {
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
+  }
+  # zeros in a table of counts over known alleles are alleles not sampled
+  expect_equal(homozygosity_test(c(9, 0, 2, 1, 1, 1, 1, 1))$p.value,
+               homozygosity_test(c(9, 2, 1, 1, 1, 1, 1))$p.value)
+})
