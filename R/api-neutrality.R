@@ -13,13 +13,13 @@ var_homozygosity <- function(n, k, alpha = 0) {
 }
 
 expected_frequencies_given <- function(l, n, k, alpha = 0) {
-  args <- gate_given_tables(n, k, alpha, l = l)
-  value <- numeric(length(args$l))
-  for (at in same_parameters(args$n, args$k, args$alpha)) {
-    value[at] <- given_frequencies(args$l[at], args$n[at[1L]], args$k[at[1L]], args$alpha[at[1L]],
-                                   sys.call())
-  }
-  shaped_like(value, l, n, k, alpha)
+  args <- gate_given_tables(n, k, alpha, sizes = list(l = l))
+  shaped_like(frequency_moments_by_set(args$l, 0, args, sys.call()), l, n, k, alpha)
+}
+
+expected_frequency_products <- function(i, j, n, k, alpha = 0) {
+  args <- gate_given_tables(n, k, alpha, sizes = list(i = i, j = j))
+  shaped_like(frequency_moments_by_set(args$i, args$j, args, sys.call()), i, j, n, k, alpha)
 }
 
 homozygosity_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL) {

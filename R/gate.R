@@ -434,10 +434,9 @@ check_given_draws <- function(nsim, k, call = sys.call(-1L)) {
 }
 
 # n genes in k classes, for the moments given k: 1 <= k <= n.
-gate_given_tables <- function(n, k, alpha, l = NULL, call = sys.call(-1L)) {
-  counts <- list(n = n, k = k)
-  if (!is.null(l)) counts <- c(list(l = l), counts)
-  args <- gate_vectors(counts, list(alpha = alpha), call = call)
+# `sizes` are the class sizes asked about, a named list.
+gate_given_tables <- function(n, k, alpha, sizes = list(), call = sys.call(-1L)) {
+  args <- gate_vectors(c(sizes, list(n = n, k = k)), list(alpha = alpha), call = call)
   if (any(args$k < 1 | args$k > args$n)) {
     refuse("`k` must be from 1 to `n`: n genes fall into at least one class and at most n", call)
   }

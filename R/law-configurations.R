@@ -58,8 +58,15 @@ configurations <- function(n, k) {
   parts
 }
 
-# log (1 - alpha)_(s - 1), elementwise: what a table of s brings.
-log_table_weight <- function(s, alpha) lgamma(s - alpha) - lgamma(1 - alpha)
+# log (1 - alpha)_(s - 1), elementwise: what a table of s brings. Past 1e5
+# the difference of log-gammas would lose digits to their size, and the
+# sum of logs is taken as a run.
+log_table_weight <- function(s, alpha) {
+  value <- lgamma(s - alpha) - lgamma(1 - alpha)
+  large <- s > 1e5
+  value[large] <- run_sum(log_run, 1 - alpha, 1, s[large] - 1)
+  value
+}
 
 # F = sum_i n_i^2 / n^2 over columns of table sizes, with `ones` more
 # tables of one; whole numbers until n^2 passes 2^53, so ties are exact.
@@ -114,13 +121,14 @@ enumerated_homozygosity <- function(n, k, alpha) {
   c(mean = mean, variance = sum(law$p * (f - mean)^2))
 }
 
-# E[A_l | n, k] by enumeration, for each l.
-enumerated_frequencies <- function(l, n, k, alpha) {
+# E[A_i | n, k] (j = 0) and E[A_i A_j | n, k] by enumeration.
+enumerated_frequency_moments <- function(i, j, n, k, alpha) {
   law <- configuration_law(n, k, alpha)
   sizes <- law$excess + 1
   ones <- k - nrow(law$excess)
-  vapply(l, function(size) {
-    held <- colSums(sizes == size) + if (size == 1) ones else 0
-    sum(law$p * held)
+  held <- function(size) colSums(sizes == size) + if (size == 1) ones else 0
+  vapply(seq_along(i), function(at) {
+    both <- held(i[at]) * if (j[at] == 0) 1 else held(j[at])
+    sum(law$p * both)
   }, 1)
 }

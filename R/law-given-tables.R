@@ -87,28 +87,48 @@ given_tables_instead <- paste(
   "draws partitions given k to estimate them."
 )
 
-# E[A_l | n, k], the expected number of tables of l customers given k: one
-# table of the last l customers, the first n - l at k - 1 tables, over all
-# choices of the l:
-#   C(n, l) P(K_(n-l) = k - 1) (theta + (k - 1) alpha) (1 - alpha)_(l-1) / (theta + n - l)_l / P(K_n = k),
-# at any theta, taken where k is the mean of K_n. For one (n, k, alpha).
-given_frequencies <- function(l, n, k, alpha, call) {
-  value <- numeric(length(l))
-  inside <- l >= 1 & l <= n - k + 1 & l == round(l)
-  if (k == 1) return(as.numeric(l == n))
+# E[A_i | n, k] and E[A_i A_j | n, k], A_l the number of tables of l
+# customers, from the chance that given sets of customers make whole tables:
+# by exchangeability, that the last s customers make b tables of the given
+# sizes and the first n - s make the other k - b. Over the ordered choices
+# of the sets,
+#   E[A_i]       = C(n, i) w_i W(n - i, k - 1) / W(n, k),
+#   E[A_i A_j]   = C(n, i) C(n - i, j) w_i w_j W(n - i - j, k - 2) / W(n, k)   (i != j),
+#   E[A_i (A_i - 1)] the same with j = i,
+# w_l = (1 - alpha)_(l-1), and W(m, c), the total weight of the ways m
+# customers fill c tables, is P(K_m = c) (theta + 1)_(m-1) / prod_(r<c) (theta + r alpha)
+# at any theta, taken where k is the mean of K_n. `j` is 0 for the first
+# moment; i = j gives E[A_i^2]. For one (n, k, alpha).
+given_frequency_moments <- function(i, j, n, k, alpha, call) {
+  args <- recycle_all(list(i = i, j = j))
+  i <- args$i
+  j <- args$j
   if (configuration_count(n, k) <= most_configurations / 10) {
-    value[inside] <- enumerated_frequencies(l[inside], n, k, alpha)
-    return(value)
+    return(enumerated_frequency_moments(i, j, n, k, alpha))
   }
-  l <- l[inside]
+  blocks <- 1 + (j > 0)
+  left <- n - i - j
+  value <- numeric(length(i))
+  # every table holds at least one customer, and the rest need k - b tables
+  possible <- i >= 1 & blocks <= k & left >= k - blocks & (left == 0) == (k == blocks)
+  some <- possible & left > 0
   theta <- solve_theta(n, k, alpha)
-  args <- recycle_all(list(x = c(k, rep(k - 1, length(l))), n = c(n, n - l),
-                           alpha = alpha, theta = theta))
-  log_p <- law_density(args, tables_family, log = TRUE, call)
-  value[inside] <- exp(lchoose(n, l) + log_p[-1L] - log_p[1L] +
-                         log(opening_weight(k - 1, alpha, theta)) +
-                         run_sum(log_run, 1 - alpha, 1, l - 1) -
-                         run_sum(log_run, total_weight(n - l, theta), 1, l))
+  log_p <- law_density(recycle_all(list(x = c(k, k - blocks[some]), n = c(n, left[some]),
+                                        alpha = alpha, theta = theta)),
+                       tables_family, log = TRUE, call)
+  rest <- numeric(length(i))  # log P(K_left = k - b) - log P(K_n = k)
+  rest[some] <- log_p[-1L] - log_p[1L]
+  rest[possible & left == 0] <- -log_p[1L]
+  value[possible] <- with(list(i = i[possible], j = j[possible], b = blocks[possible],
+                               rest = rest[possible]), {
+    exp(lchoose(n, i) + lchoose(n - i, j) + log_table_weight(i, alpha) +
+          log_table_weight(pmax(j, 1), alpha) +
+          rest + log(opening_weight(k - 1, alpha, theta)) +
+          ifelse(b == 2, log(opening_weight(k - 2, alpha, theta)), 0) -
+          run_sum(log_run, total_weight(n - i - j, theta), 1, i + j))
+  })
+  same <- j == i & i > 0
+  if (any(same)) value[same] <- value[same] + given_frequency_moments(i[same], 0, n, k, alpha, call)
   value
 }
 
@@ -119,6 +139,18 @@ homozygosity_by_element <- function(args, which, call) {
   for (at in same_parameters(args$n, args$k, args$alpha)) {
     value[at] <- homozygosity_moments(args$n[at[1L]], args$k[at[1L]], args$alpha[at[1L]],
                                       call)[[which]]
+  }
+  value
+}
+
+# E[A_i | n, k] (j = 0) or E[A_i A_j | n, k] for each element of checked,
+# recycled arguments, once for each distinct (n, k, alpha).
+frequency_moments_by_set <- function(i, j, args, call) {
+  j <- rep_len(j, length(i))
+  value <- numeric(length(i))
+  for (at in same_parameters(args$n, args$k, args$alpha)) {
+    value[at] <- given_frequency_moments(i[at], j[at], args$n[at[1L]], args$k[at[1L]],
+                                         args$alpha[at[1L]], call)
   }
   value
 }

@@ -22,7 +22,14 @@ faults <- list(
   list("R/law-band.R", "stats::qnorm(level_tails(level)[2L])", "stats::qnorm(level)", "curve"),
   list("R/fit-prediction.R", "exp(log_frequency_variance(l, n, alpha, theta))), level)", "exp(log_frequency_variance(l, n, alpha, theta) / 2)), level)", "curve"),
   list("R/law-band.R", "ceiling(mean + spread * shape - 0.5)", "ceiling(mean + spread * shape + 0.5)", "fit"),
-  list("R/fit-prediction.R", "shifts <- z %*% chol(jacobian %*% covariance %*% t(jacobian))", "shifts <- z %*% t(chol(jacobian %*% covariance %*% t(jacobian)))", "fit")
+  list("R/fit-prediction.R", "shifts <- z %*% chol(jacobian %*% covariance %*% t(jacobian))", "shifts <- z %*% t(chol(jacobian %*% covariance %*% t(jacobian)))", "fit"),
+  list("R/law-given-tables.R", "two_pairs <- pair * open(2, 1) * joins(3, 1)", "two_pairs <- pair * open(2, 1) * joins(3, 2)", "neutrality"),
+  list("R/law-given-tables.R", "ifelse(b == 2, log(opening_weight(k - 2, alpha, theta)), 0)", "ifelse(b == 2, log(opening_weight(k - 1, alpha, theta)), 0)", "neutrality"),
+  list("R/draw-given-tables.R", "return(rbind(n + 1, openers[k:2, , drop = FALSE]) - openers[k:1, , drop = FALSE])", "return((rbind(n + 1, openers[k:2, , drop = FALSE]) - openers[k:1, , drop = FALSE])[k:1, , drop = FALSE])", "neutrality"),
+  list("R/draw-given-tables.R", "weight <- sizes[i, ] - alpha", "weight <- sizes[i, ]", "neutrality"),
+  list("R/law-configurations.R", "sum(p[x <= observed + slack])", "sum(p[x < observed + slack])", "neutrality"),
+  list("R/law-configurations.R", "colSums(log_table_weight(sizes, alpha) - lfactorial(sizes))", "colSums(log_table_weight(sizes, alpha))", "neutrality"),
+  list("R/fit-theta-from-tables.R", "below <- if (upper) counts >= k else counts <= k", "below <- if (upper) counts > k else counts <= k", "neutrality")
 )
 args <- commandArgs(TRUE)
 which <- if (length(args)) as.integer(args) else seq_along(faults)

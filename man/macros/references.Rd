@@ -19,3 +19,10 @@
 \newcommand{\refHurlbert}{Hurlbert, S. H. (1971). The nonconcept of species diversity: a critique and alternative parameters. \emph{Ecology}, \bold{52}(4), 577--586. \doi{10.2307/1934145}}
 \newcommand{\refHeck}{Heck, K. L., van Belle, G. and Simberloff, D. (1975). Explicit calculation of the rarefaction diversity measurement and the determination of sufficient sample size. \emph{Ecology}, \bold{56}(6), 1459--1461. \doi{10.2307/1934716}}
 \newcommand{\refChaoJost}{Chao, A. and Jost, L. (2012). Coverage-based rarefaction and extrapolation: standardizing samples by completeness rather than size. \emph{Ecology}, \bold{93}(12), 2533--2547. \doi{10.1890/11-1952.1}}
+\newcommand{\refWatterson1977}{Watterson, G. A. (1977). Heterosis or neutrality? \emph{Genetics}, \bold{85}(4), 789--814.}
+\newcommand{\refWatterson1978}{Watterson, G. A. (1978). The homozygosity test of neutrality. \emph{Genetics}, \bold{88}(2), 405--417.}
+\newcommand{\refSlatkin1994}{Slatkin, M. (1994). \emph{Genetical Research}, \bold{64}(1), 71--74: the exact test of neutrality.}
+\newcommand{\refSlatkin1996}{Slatkin, M. (1996). \emph{Genetical Research}, \bold{68}(3), 259--260: a correction to the exact test.}
+\newcommand{\refStewart1977}{Stewart, F. M. (1977). Computer algorithm for obtaining a random set of allele frequencies for a locus in an equilibrium population. \emph{Genetics}, \bold{86}(2), 482--483.}
+\newcommand{\refArratiaBarbourTavare}{Arratia, R., Barbour, A. D. and Tavaré, S. (2003). \emph{Logarithmic Combinatorial Structures: a Probabilistic Approach}. European Mathematical Society.}
+\newcommand{\refClopperPearson}{Clopper, C. J. and Pearson, E. S. (1934). The use of confidence or fiducial limits illustrated in the case of the binomial. \emph{Biometrika}, \bold{26}(4), 404--413. \doi{10.1093/biomet/26.4.404}}

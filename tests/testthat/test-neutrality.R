@@ -46,19 +46,29 @@ test_that("the moments at the ends of k are those of the one configuration", {
   expect_identical(var_homozygosity(n, k), rep(0, 5))
 })
 
-test_that("E[A_l | n, k] equals the enumeration, and sums to k and to n", {
+test_that("E[A_l | n, k] and E[A_i A_j | n, k] equal the enumeration, and sum as they must", {
   for (alpha in c(0, 0.7)) {
     law <- given_law(14, 5, alpha)
-    exact <- vapply(1:10, function(l) sum(law$p * vapply(law$parts, function(s) sum(s == l), 1)), 1)
+    held <- function(l) vapply(law$parts, function(s) sum(s == l), 1)
+    exact <- vapply(1:10, function(l) sum(law$p * held(l)), 1)
     expect_equal(expected_frequencies_given(1:10, 14, 5, alpha), exact, tolerance = 1e-12)
+    pairs <- expand.grid(i = 1:10, j = 1:10)
+    exact <- mapply(function(i, j) sum(law$p * held(i) * held(j)), pairs$i, pairs$j)
+    expect_equal(expected_frequency_products(pairs$i, pairs$j, 14, 5, alpha), exact,
+                 tolerance = 1e-12)
   }
-  # past the enumeration, from the laws of K_n
+  # past the enumeration, from the laws of K_n: sum_l A_l = k, sum_l l A_l = n
   for (alpha in c(0, 0.3)) {
     a <- expected_frequencies_given(1:281, 300, 20, alpha)
     expect_equal(c(sum(a), sum(seq_along(a) * a)), c(20, 300), tolerance = 1e-10)
+    products <- outer(c(1, 2, 7, 40), 1:281, expected_frequency_products, n = 300, k = 20,
+                      alpha = alpha)
+    expect_equal(rowSums(products), 20 * a[c(1, 2, 7, 40)], tolerance = 1e-10)
+    expect_equal(drop(products %*% (1:281)), 300 * a[c(1, 2, 7, 40)], tolerance = 1e-10)
   }
   # no class is empty or holds more than n - k + 1 genes
   expect_identical(expected_frequencies_given(c(0, 13, 40), 14, 3), c(0, 0, 0))
+  expect_identical(expected_frequency_products(c(12, 2, 1), c(2, 12, 13), 14, 3), c(0, 0, 0))
   expect_identical(expected_frequencies_given(c(1, 14), 14, 1), c(0, 1))
 })
 

@@ -1,0 +1,83 @@
+\name{rsizes_given}
+\alias{rsizes_given}
+\title{Partitions Drawn Given Their Number of Classes}
+\description{
+  Draws of the class sizes of a partition of \code{n} items given that it
+  has \code{k} classes (occupied tables), exactly from the two-parameter
+  sampling formula with discount \code{alpha} conditioned on
+  \eqn{K_n = k}; given \eqn{k} the law does not depend on
+  \eqn{\theta}{theta}.
+}
+\usage{
+rsizes_given(nsim, n, k, alpha = 0)
+}
+\arguments{
+  \item{nsim}{the number of draws: a whole number \code{>= 0}.}
+  \item{n}{the number of items: a single whole number \code{>= 1}.}
+  \item{k}{the number of classes: a single whole number from 1 to
+    \code{n}.}
+  \item{alpha}{a single discount in \eqn{[0, 1)}.}
+}
+\details{
+  Every seating of \eqn{n} customers at \eqn{k} tables carries the same
+  factors of \eqn{\theta}{theta}, so given \eqn{k} a seating weighs the
+  product of its joiners' weights \eqn{i - K\alpha}{i - K alpha}. Two
+  exact samplers are used, whichever costs less:
+  \itemize{
+    \item The customers who open tables are drawn from the last back,
+      from a table of the total weights \eqn{W(t, c)} of the ways \eqn{t}
+      customers open \eqn{c} tables (\eqn{(n - k + 1) k} numbers, built in
+      logarithms, for \eqn{n \le 10^5}{n <= 1e5}). The joiners are then
+      seated given who opens: without a discount the openers are
+      independent Bernoulli variables whose gaps are the class sizes
+      (the Feller coupling; Arratia, Barbour and Tavaré, 2003), and with
+      one the joiners between two openings are a \enc{Pólya}{Polya} urn,
+      drawn as beta-binomial splits.
+    \item Partitions are drawn by the seating itself
+      (\code{\link{rsizes}}) at the \eqn{\theta}{theta} for which
+      \eqn{E K_n = k}, and those with \eqn{k} tables are kept, about one
+      in \eqn{\sqrt{2\pi \mathrm{Var} K_n}}{sqrt(2 pi Var K_n)}.
+  }
+  Neither is the seating rule customer by customer, so the draws are not
+  those of \code{\link{rgcrp}} at any seed; they are reproduced by
+  \code{\link{set.seed}}.
+
+  Cost: the table takes about \eqn{1.5 \times 10^{-5} n}{1.5e-5 n}
+  seconds, then about \eqn{k} microseconds a draw without a discount and
+  \eqn{k^2/5}{k^2 / 5} with one; a kept draw costs
+  \eqn{\sqrt{2\pi \mathrm{Var} K_n}}{sqrt(2 pi Var K_n)} partitions of a
+  few milliseconds each, whatever \eqn{n}. Work beyond an hour, or a
+  result above \eqn{2^{27}}{2^27} numbers, is refused with the reason.
+  10,000 draws of 16,975 genes in 24 classes take 0.2 s on one core of a
+  2025 AMD EPYC server; 10 draws of \eqn{10^6}{1e6} in 16 classes, kept
+  from the seating, 0.2 s.
+}
+\value{
+  A \code{k} by \code{nsim} matrix: each column a draw, its class sizes
+  in order of first use (the class of item 1, then that of the first item
+  outside it, and so on).
+}
+\references{
+  \refArratiaBarbourTavare{}
+
+  \refStewart1977{}
+
+  \refPitmanBook{}
+}
+\seealso{
+  \code{\link{homozygosity_test}} and \code{\link{configuration_test}},
+  which use these draws beyond enumeration; \code{\link{rsizes}} for
+  draws without conditioning.
+}
+\examples{
+set.seed(1)
+rsizes_given(5, 30, 4)
+
+# the spread of the largest class of 1e4 genes in 20 classes
+set.seed(2)
+summary(rsizes_given(2000, 1e4, 20, alpha = 0.3)[1, ])
+}
+\keyword{distribution}
+\concept{allele counts}
+\concept{one-parameter sampling formula}
+\concept{random partition}
