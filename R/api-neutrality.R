@@ -23,21 +23,15 @@ expected_frequency_products <- function(i, j, n, k, alpha = 0) {
 }
 
 homozygosity_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL) {
-  call <- sys.call()
-  data_name <- neutrality_data_name(match.call())
-  data <- read_allele_counts(if (missing(x)) NULL else x, labels, frequencies, call)
-  alpha <- check_single_discount(alpha, call)
-  nsim <- check_neutrality_draws(nsim, call)
-  watterson_test(data, alpha, nsim, data_name, call)
+  sample <- gate_neutrality_sample(match.call(), if (missing(x)) NULL else x, labels, frequencies,
+                                   alpha, nsim)
+  watterson_test(sample$data, sample$alpha, sample$nsim, sample$data_name, sys.call())
 }
 
 configuration_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL) {
-  call <- sys.call()
-  data_name <- neutrality_data_name(match.call())
-  data <- read_allele_counts(if (missing(x)) NULL else x, labels, frequencies, call)
-  alpha <- check_single_discount(alpha, call)
-  nsim <- check_neutrality_draws(nsim, call)
-  slatkin_test(data, alpha, nsim, data_name, call)
+  sample <- gate_neutrality_sample(match.call(), if (missing(x)) NULL else x, labels, frequencies,
+                                   alpha, nsim)
+  slatkin_test(sample$data, sample$alpha, sample$nsim, sample$data_name, sys.call())
 }
 
 rsizes_given <- function(nsim, n, k, alpha = 0) {

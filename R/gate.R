@@ -408,7 +408,10 @@ check_curve_reach <- function(data, size, fitted, call = sys.call(-1L)) {
 # over known alleles holds them), labels of genes, or frequencies. The test
 # needs two classes or more, since with one the configuration is certain.
 read_allele_counts <- function(x, labels, frequencies, call = sys.call(-1L)) {
-  if (is.numeric(x) && !anyNA(x)) x <- x[x != 0]
+  if (!is.null(x)) {
+    if (!is_whole(x, 0)) refuse("`x` must be allele counts: whole numbers >= 0, at most 2^53", call)
+    x <- x[x != 0]
+  }
   data <- read_partition(labels, x, frequencies, call, forms = c("labels", "x", "frequencies"))
   if (data$tables < 2) {
     refuse(sprintf(paste("the sample has %s: a test of neutrality needs at least two allele",
@@ -418,11 +421,18 @@ read_allele_counts <- function(x, labels, frequencies, call = sys.call(-1L)) {
   data
 }
 
-# The name a test's result gives its data: the argument that held it.
-neutrality_data_name <- function(matched) {
+# The arguments of a test of neutrality: its sample, read once, the name its
+# result gives the sample (the argument that held it), the discount and
+# the draws.
+gate_neutrality_sample <- function(matched, x, labels, frequencies, alpha, nsim,
+                                   call = sys.call(-1L)) {
   given <- intersect(c("x", "labels", "frequencies"), names(matched))
-  if (length(given) == 0L) return("no data")
-  paste(deparse(matched[[given[1L]]], width.cutoff = 60L, nlines = 1L), collapse = " ")
+  data_name <- if (length(given) == 0L) "no data" else {
+    paste(deparse(matched[[given[1L]]], width.cutoff = 60L, nlines = 1L), collapse = " ")
+  }
+  list(data = read_allele_counts(x, labels, frequencies, call),
+       alpha = check_single_discount(alpha, call),
+       nsim = check_neutrality_draws(nsim, call), data_name = data_name)
 }
 
 # Draws given k are held as a k x nsim matrix.

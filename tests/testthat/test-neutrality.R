@@ -185,8 +185,9 @@ test_that("bad samples and arguments get the package's own message", {
   cases <- list(
     list(quote(homozygosity_test(numeric(0))), "no genes"),
     list(quote(homozygosity_test(c(0, 12))), "one allele class"),
-    list(quote(configuration_test(c(3, 1.5))), "`x` must be positive whole numbers"),
-    list(quote(configuration_test(c(3, -1))), "`x` must be positive whole numbers"),
+    list(quote(configuration_test(c(3, 1.5))), "`x` must be allele counts"),
+    list(quote(configuration_test(c(3, -1))), "`x` must be allele counts"),
+    list(quote(configuration_test("3")), "`x` must be allele counts"),
     list(quote(homozygosity_test(labels = c("a", NA))), "`labels` must not contain NA"),
     list(quote(homozygosity_test(c(3, 1), labels = 1:2)), "exactly one form"),
     list(quote(homozygosity_test(c(3, 1), alpha = 1)), "alpha must be in"),
