@@ -31,21 +31,24 @@ given_weights_fit <- function(n, k) (n - k + 1) * k <= most_given_weights && n <
 # Past this many seconds, on a 2025 server, the draws are refused.
 most_given_seconds <- 3600
 
-# The two ways to draw, each with what it costs here: the table of weights
-# costs some 15 microseconds a customer to build, and then little a draw;
-# the seating kept at k costs some sqrt(2 pi Var K_n) partitions a draw
-# kept, each a few milliseconds, whatever n (rsizes() grows most of a large
-# partition by continuations). The cheaper one runs.
+# The two ways to draw, each with what it costs here, in seconds of a 2025
+# server: the table of weights costs some 15 microseconds a customer to
+# build, then a step a table for each draw (a step a pair of tables with a
+# discount, for the urn); the seating kept at k costs some
+# sqrt(2 pi Var K_n) partitions a draw kept, each under 2 milliseconds
+# whatever n (rsizes() grows most of a large partition by continuations).
+# The cheaper one runs.
 given_draw_seconds <- function(nsim, n, k, alpha) {
   theta <- solve_theta(n, k, alpha)
   tries <- sqrt(2 * pi * tables_variance(n, alpha, theta))
   table <- if ((n - k + 1) * k <= most_given_weights) {
-    1.5e-5 * n + 1e-8 * (n - k + 1) * k + 2e-7 * nsim * k * (if (alpha == 0) 1 else k)
+    steps <- if (alpha == 0) k * (2e-5 + 1e-7 * nsim) else k^2 / 2 * (1e-5 + 1.3e-7 * nsim)
+    1.5e-5 * n + 1e-8 * (n - k + 1) * k + steps
   } else {
     Inf
   }
-  c(table = table, kept = nsim * tries * (5e-4 + 2e-8 * min(n, 1e5) + 2e-6 * k),
-    tries = tries, theta = theta)
+  c(table = table, kept = nsim * tries * (2e-4 + 1.2e-8 * min(n, 1e5)), tries = tries,
+    theta = theta)
 }
 
 # log W(t, c) - log (t - 1)!, for c = 1 .. k and t - c = 0 .. n - k, as a

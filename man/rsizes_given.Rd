@@ -43,10 +43,12 @@ rsizes_given(nsim, n, k, alpha = 0)
   \code{\link{set.seed}}.
 
   Cost: the table takes about \eqn{1.5 \times 10^{-5} n}{1.5e-5 n}
-  seconds, then about \eqn{k} microseconds a draw without a discount and
-  \eqn{k^2/5}{k^2 / 5} with one; a kept draw costs
-  \eqn{\sqrt{2\pi \mathrm{Var} K_n}}{sqrt(2 pi Var K_n)} partitions of a
-  few milliseconds each, whatever \eqn{n}. Work beyond an hour, or a
+  seconds; the draws from it then take \eqn{k} steps (\eqn{k^2/2}{k^2 / 2}
+  with a discount), each about 10 microseconds plus 0.1 microsecond a
+  draw. A kept draw costs
+  \eqn{\sqrt{2\pi \mathrm{Var} K_n}}{sqrt(2 pi Var K_n)} partitions of
+  under 2 milliseconds each, whatever \eqn{n}. The cheaper way, as
+  estimated so, runs. Work beyond an hour, or a
   result above \eqn{2^{27}}{2^27} numbers, is refused with the reason.
   10,000 draws of 16,975 genes in 24 classes take 0.2 s on one core of a
   2025 AMD EPYC server; 10 draws of \eqn{10^6}{1e6} in 16 classes, kept
