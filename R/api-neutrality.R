@@ -44,6 +44,13 @@ rsizes_given <- function(nsim, n, k, alpha = 0) {
   given_sizes(nsim, args$n, args$k, args$alpha, call)
 }
 
+rgcrp_given <- function(n, k, alpha = 0) {
+  call <- sys.call()
+  args <- gate_given_tables(check_single_count(n, "n", call), check_single_count(k, "k", call),
+                            check_single_discount(alpha, call), call = call)
+  labels_for_sizes(given_sizes(1L, args$n, args$k, args$alpha, call)[, 1L])
+}
+
 estimate_theta <- function(n, k, level = 0.95) {
   args <- gate_given_tables(n, k, 0)
   level <- check_level(level)

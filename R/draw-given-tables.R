@@ -173,3 +173,32 @@ kept_sizes <- function(nsim, n, k, alpha, theta) {
   }
   sizes
 }
+
+# Labels of n customers whose tables, in order of first use, have the given
+# sizes: uniform over the partitions with those sizes, which is the law of
+# the labels given the sizes, since every partition with the same sizes is
+# as likely. Customer 1 opens table 1 and a uniform choice of the others
+# joins it; the least customer left opens the next table, a uniform choice
+# of the rest joins it, and so on. One shuffle of customers 2 .. n makes
+# every choice: each table takes the next customers of the shuffle that are
+# not yet seated (only openers can be).
+labels_for_sizes <- function(sizes) {
+  n <- sum(sizes)
+  label <- integer(n)
+  shuffled <- if (n > 1) 1L + sample.int(n - 1L) else integer(0)
+  cursor <- 0L
+  least <- 1L
+  for (table in seq_along(sizes)) {
+    while (label[least] != 0L) least <- least + 1L
+    label[least] <- table
+    wanted <- sizes[table] - 1
+    while (wanted > 0) {
+      ahead <- shuffled[cursor + seq_len(wanted)]
+      cursor <- cursor + wanted
+      free <- ahead[label[ahead] == 0L]
+      label[free] <- table
+      wanted <- wanted - length(free)
+    }
+  }
+  label
+}

@@ -1,19 +1,22 @@
 \name{rsizes_given}
 \alias{rsizes_given}
+\alias{rgcrp_given}
 \title{Partitions Drawn Given Their Number of Classes}
 \description{
-  Draws of the class sizes of a partition of \code{n} items given that it
-  has \code{k} classes (occupied tables), exactly from the two-parameter
+  Draws of the class sizes of a partition of \code{n} items, or of its
+  labels, given that it has \code{k} classes (occupied tables), exactly from the two-parameter
   sampling formula with discount \code{alpha} conditioned on
   \eqn{K_n = k}; given \eqn{k} the law does not depend on
   \eqn{\theta}{theta}.
 }
 \usage{
 rsizes_given(nsim, n, k, alpha = 0)
+rgcrp_given(n, k, alpha = 0)
 }
 \arguments{
   \item{nsim}{the number of draws: a whole number \code{>= 0}.}
-  \item{n}{the number of items: a single whole number \code{>= 1}.}
+  \item{n}{the number of items: a single whole number \code{>= 1} (below
+    \eqn{2^{31}}{2^31} for \code{rgcrp_given}).}
   \item{k}{the number of classes: a single whole number from 1 to
     \code{n}.}
   \item{alpha}{a single discount in \eqn{[0, 1)}.}
@@ -38,6 +41,12 @@ rsizes_given(nsim, n, k, alpha = 0)
       \eqn{E K_n = k}, and those with \eqn{k} tables are kept, about one
       in \eqn{\sqrt{2\pi \mathrm{Var} K_n}}{sqrt(2 pi Var K_n)}.
   }
+  \code{rgcrp_given} draws the sizes so, then labels the items uniformly
+  among the partitions with those sizes in order of first use (item 1
+  and a uniform choice of the others make class 1, the least item left
+  and a uniform choice of the rest class 2, and so on), which adds
+  \eqn{O(n)} work and one shuffle.
+
   Neither is the seating rule customer by customer, so the draws are not
   those of \code{\link{rgcrp}} at any seed; they are reproduced by
   \code{\link{set.seed}}.
@@ -55,9 +64,12 @@ rsizes_given(nsim, n, k, alpha = 0)
   from the seating, 0.2 s.
 }
 \value{
-  A \code{k} by \code{nsim} matrix: each column a draw, its class sizes
-  in order of first use (the class of item 1, then that of the first item
-  outside it, and so on).
+  \code{rsizes_given}: a \code{k} by \code{nsim} matrix, each column a
+  draw, its class sizes in order of first use (the class of item 1, then
+  that of the first item outside it, and so on).
+
+  \code{rgcrp_given}: an integer vector of \code{n} labels numbered in
+  order of first use, as \code{\link{rgcrp}} gives them.
 }
 \references{
   \refArratiaBarbourTavare{}
@@ -74,6 +86,9 @@ rsizes_given(nsim, n, k, alpha = 0)
 \examples{
 set.seed(1)
 rsizes_given(5, 30, 4)
+
+# one partition of 12 items into 4 classes, as labels
+rgcrp_given(12, 4)
 
 # the spread of the largest class of 1e4 genes in 20 classes
 set.seed(2)

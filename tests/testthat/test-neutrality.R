@@ -157,6 +157,22 @@ test_that("draws given k follow the law of the sizes in order of first use", {
   expect_gt(suppressWarnings(chisq.test(as.numeric(counts), p = law$p))$p.value, 1e-4)
 })
 
+test_that("labels drawn given k follow the law of the set partitions given k", {
+  set.seed(11)
+  for (alpha in c(0, 0.5)) {
+    drawn <- replicate(30000, paste(rgcrp_given(6, 3, alpha), collapse = ""))
+    counts <- table(drawn)
+    expect_length(counts, 90)  # every partition of 6 items into 3 blocks
+    weight <- vapply(names(counts), function(key) {
+      sizes <- tabulate(as.integer(strsplit(key, "")[[1]]))
+      prod(vapply(sizes, function(s) prod(seq_len(s - 1) - alpha), 1))
+    }, 1)
+    expect_gt(chisq.test(as.numeric(counts), p = weight / sum(weight))$p.value, 1e-4)
+  }
+  labels <- rgcrp_given(5000, 40, 0.2)
+  expect_identical(unique(labels), 1:40)  # numbered in order of first use
+})
+
 test_that("draws given k come from the session's seed, and the certain ones are certain", {
   set.seed(3)
   first <- rsizes_given(50, 400, 12, 0.25)
@@ -196,12 +212,16 @@ test_that("bad samples and arguments get the package's own message", {
     list(quote(var_homozygosity(3, 4)), "`k` must be from 1 to `n`"),
     list(quote(expected_frequencies_given(1, 5, 2.5)), "`k` must be a vector of finite whole"),
     list(quote(rsizes_given(10, 4, 5)), "`k` must be from 1 to `n`"),
+    list(quote(rgcrp_given(4, 0)), "`k` must be from 1 to `n`"),
     list(quote(rsizes_given(2^27, 10, 5)), "draw them in smaller batches"),
     list(quote(estimate_theta(10, 3, level = 1)), "`level` must be a single number")
   )
   for (case in cases) {
     expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
   }
+  # work out of reach is refused with what it would take, at once
+  expect_error(var_homozygosity(1e9, 300, 0.5), class = "dovix_beyond_reach",
+               regexp = "hours of work.*without a discount the moments come from a transform")
   # zeros in a table of counts over known alleles are alleles not sampled
   expect_equal(homozygosity_test(c(9, 0, 2, 1, 1, 1, 1, 1))$p.value,
                homozygosity_test(c(9, 2, 1, 1, 1, 1, 1))$p.value)
