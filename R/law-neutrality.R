@@ -5,12 +5,13 @@
 # standard error.
 
 # The two statistics: F's numerator sum_i n_i^2 (whole numbers, so ties are
-# exact), and the rank of the ordered class sizes, from a column of sizes
+# exact until they pass 2^53, and then only the order of the sum rounds
+# them), and the rank of the ordered class sizes, from a column of sizes
 # with `ones` more classes of one.
 neutrality_statistics <- list(
   homozygosity = list(
     value = function(sizes, ones, alpha) homozygosity_sums(sizes, ones),
-    slack = function(observed) 0
+    slack = function(observed) if (observed < 2^53) 0 else 1e-12 * observed
   ),
   configuration = list(
     value = function(sizes, ones, alpha) configuration_scores(sizes, alpha),
