@@ -113,9 +113,7 @@ given_frequency_moments <- function(i, j, n, k, alpha, call) {
   possible <- i >= 1 & blocks <= k & left >= k - blocks & (left == 0) == (k == blocks)
   some <- possible & left > 0
   theta <- solve_theta(n, k, alpha)
-  log_p <- law_density(recycle_all(list(x = c(k, k - blocks[some]), n = c(n, left[some]),
-                                        alpha = alpha, theta = theta)),
-                       tables_family, log = TRUE, call)
+  log_p <- log_tables_density(c(k, k - blocks[some]), c(n, left[some]), alpha, theta, call)
   rest <- numeric(length(i))  # log P(K_left = k - b) - log P(K_n = k)
   rest[some] <- log_p[-1L] - log_p[1L]
   rest[possible & left == 0] <- -log_p[1L]
@@ -129,6 +127,33 @@ given_frequency_moments <- function(i, j, n, k, alpha, call) {
   })
   same <- j == i & i > 0
   if (any(same)) value[same] <- value[same] + given_frequency_moments(i[same], 0, n, k, alpha, call)
+  value
+}
+
+# log P(K_m = x) at one alpha and theta, elementwise. Without a discount,
+# where the chain would take over a second, from the transform's window,
+# whose probabilities above 1e-5 keep a relative 1e-9; the rest, and every
+# law with a discount, from the exact law.
+log_tables_density <- function(x, m, alpha, theta, call) {
+  value <- rep(NA_real_, length(x))
+  if (alpha == 0) {
+    for (at in same_parameters(m)) {
+      chain <- openings_chain(m[at[1L]], 0, 0, 0, theta)
+      if (law_seconds(chain) <= 1) next
+      window <- bernoulli_window(chain)
+      place <- x[at] - window$first + 1
+      inside <- place >= 1 & place <= length(window$p)
+      p <- rep(0, length(at))
+      p[inside] <- window$p[place[inside]]
+      value[at[p >= 1e-5]] <- log(p[p >= 1e-5])
+    }
+  }
+  rest <- is.na(value)
+  if (any(rest)) {
+    value[rest] <- law_density(recycle_all(list(x = x[rest], n = m[rest], alpha = alpha,
+                                                theta = theta)),
+                               tables_family, log = TRUE, call)
+  }
   value
 }
 

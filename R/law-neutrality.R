@@ -57,13 +57,7 @@ log_given_total <- function(n, k, alpha, call, by_weights = given_weights_fit(n,
     return(given_log_weights(n, k, alpha)[n - k + 1, k] + lfactorial(n - 1))
   }
   theta <- solve_theta(n, k, alpha)
-  log_p <- if (alpha == 0) {
-    window <- bernoulli_window(openings_chain(n - 1, 1, 1, 0, theta))
-    log(window$p[k - 1 - window$first + 1])
-  } else {
-    law_density(list(x = k, n = n, alpha = alpha, theta = theta), tables_family, log = TRUE, call)
-  }
-  log_p + run_sum(log_run, total_weight(1, theta), 1, n - 1) -
+  log_tables_density(k, n, alpha, theta, call) + run_sum(log_run, total_weight(1, theta), 1, n - 1) -
     run_sum(log_run, opening_weight(1, alpha, theta), alpha, k - 1)
 }
 

@@ -64,7 +64,10 @@ expected_frequency_products(i, j, n, k, alpha = 0)
   k = 300}; a chain past about 15 s is refused with what it would take.
   \code{expected_frequencies_given} and \code{expected_frequency_products}
   take one law of \eqn{K_m} for each distinct \eqn{n - l} or
-  \eqn{n - i - j}, as \code{\link{dtables}} costs it. Measured on one core
+  \eqn{n - i - j}: without a discount, where its chain would take over a
+  second, from the same transform (0.01 s at \eqn{n = 10^9}{n = 1e9},
+  each probability above \eqn{10^{-5}}{1e-5} to a relative
+  \eqn{10^{-9}}{1e-9}); otherwise as \code{\link{dtables}} costs it. Measured on one core
   of a 2025 AMD EPYC server.
 
   The relative error is about \eqn{10^{-15}}{1e-15} for the means. The
@@ -102,6 +105,7 @@ n / (n - 1) * (1 - expected_homozygosity(n, 24))
 
 # a billion genes in a thousand classes
 expected_homozygosity(1e9, 1000)
+expected_frequencies_given(1:3, 1e9, 1000)
 }
 \keyword{distribution}
 \concept{allele counts}

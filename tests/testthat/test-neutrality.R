@@ -66,6 +66,10 @@ test_that("E[A_l | n, k] and E[A_i A_j | n, k] equal the enumeration, and sum as
     expect_equal(rowSums(products), 20 * a[c(1, 2, 7, 40)], tolerance = 1e-10)
     expect_equal(drop(products %*% (1:281)), 300 * a[c(1, 2, 7, 40)], tolerance = 1e-10)
   }
+  # where the chain costs over a second, without a discount the transform
+  # answers, against the chain of a tiny discount
+  expect_equal(expected_frequencies_given(c(1, 30), 2e5, 150),
+               expected_frequencies_given(c(1, 30), 2e5, 150, 1e-13), tolerance = 1e-8)
   # no class is empty or holds more than n - k + 1 genes
   expect_identical(expected_frequencies_given(c(0, 13, 40), 14, 3), c(0, 0, 0))
   expect_identical(expected_frequency_products(c(12, 2, 1), c(2, 12, 13), 14, 3), c(0, 0, 0))
