@@ -28,6 +28,10 @@ most_given_weights <- 2^24
 # Where the table is small and quick to build.
 given_weights_fit <- function(n, k) (n - k + 1) * k <= most_given_weights && n <= 1e5
 
+# Up to this many weights the table costs next to nothing, and is used
+# without weighing the costs.
+small_given_weights <- 1e4
+
 # Past this many seconds, on a 2025 server, the draws are refused.
 most_given_seconds <- 3600
 
@@ -102,6 +106,7 @@ opener_tables <- function(n, k, alpha) {
 given_sizes <- function(nsim, n, k, alpha, call) {
   if (k == 1) return(matrix(n, 1L, nsim))
   if (k == n) return(matrix(1, k, nsim))
+  if ((n - k + 1) * k <= small_given_weights) return(sizes_from_weights(nsim, n, k, alpha))
   cost <- given_draw_seconds(nsim, n, k, alpha)
   if (min(cost[c("table", "kept")]) > most_given_seconds) {
     beyond_reach(sprintf(paste(
@@ -114,6 +119,10 @@ given_sizes <- function(nsim, n, k, alpha, call) {
       duration(cost[["kept"]]), format(cost[["tries"]], digits = 2)), call)
   }
   if (cost[["kept"]] < cost[["table"]]) return(kept_sizes(nsim, n, k, alpha, cost[["theta"]]))
+  sizes_from_weights(nsim, n, k, alpha)
+}
+
+sizes_from_weights <- function(nsim, n, k, alpha) {
   openers <- drawn_openers(nsim, n, k, alpha)
   if (alpha == 0) {
     # the gaps from each opener to the next, from the last back

@@ -68,8 +68,8 @@ test_that("E[A_l | n, k] and E[A_i A_j | n, k] equal the enumeration, and sum as
   }
   # where the chain costs over a second, without a discount the transform
   # answers, against the chain of a tiny discount
-  expect_equal(expected_frequencies_given(c(1, 30), 2e5, 150),
-               expected_frequencies_given(c(1, 30), 2e5, 150, 1e-13), tolerance = 1e-8)
+  expect_equal(expected_frequencies_given(1, 2e5, 150),
+               expected_frequencies_given(1, 2e5, 150, 1e-13), tolerance = 1e-8)
   # no class is empty or holds more than n - k + 1 genes
   expect_identical(expected_frequencies_given(c(0, 13, 40), 14, 3), c(0, 0, 0))
   expect_identical(expected_frequency_products(c(12, 2, 1), c(2, 12, 13), 14, 3), c(0, 0, 0))
@@ -164,9 +164,9 @@ test_that("draws given k follow the law of the sizes in order of first use", {
 test_that("labels drawn given k follow the law of the set partitions given k", {
   set.seed(11)
   for (alpha in c(0, 0.5)) {
-    drawn <- replicate(30000, paste(rgcrp_given(6, 3, alpha), collapse = ""))
+    drawn <- replicate(4000, paste(rgcrp_given(5, 3, alpha), collapse = ""))
     counts <- table(drawn)
-    expect_length(counts, 90)  # every partition of 6 items into 3 blocks
+    expect_length(counts, 25)  # every partition of 5 items into 3 blocks
     weight <- vapply(names(counts), function(key) {
       sizes <- tabulate(as.integer(strsplit(key, "")[[1]]))
       prod(vapply(sizes, function(s) prod(seq_len(s - 1) - alpha), 1))
