@@ -12,6 +12,13 @@ var_homozygosity <- function(n, k, alpha = 0) {
   shaped_like(homozygosity_by_element(args, "variance", sys.call()), n, k, alpha)
 }
 
+# Nei's unbiased gene diversity, whose mean follows from E F's.
+expected_heterozygosity <- function(n, k, alpha = 0) {
+  args <- gate_given_tables(n, k, alpha)
+  homozygosity <- homozygosity_by_element(args, "mean", sys.call())
+  shaped_like(ifelse(args$n > 1, args$n / (args$n - 1) * (1 - homozygosity), NaN), n, k, alpha)
+}
+
 expected_frequencies_given <- function(l, n, k, alpha = 0) {
   args <- gate_given_tables(n, k, alpha, sizes = list(l = l))
   shaped_like(frequency_moments_by_set(args$l, 0, args, sys.call()), l, n, k, alpha)

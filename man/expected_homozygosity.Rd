@@ -1,6 +1,7 @@
 \name{expected_homozygosity}
 \alias{expected_homozygosity}
 \alias{var_homozygosity}
+\alias{expected_heterozygosity}
 \alias{expected_frequencies_given}
 \alias{expected_frequency_products}
 \title{Moments of a Partition Given Its Number of Classes}
@@ -16,6 +17,7 @@
 \usage{
 expected_homozygosity(n, k, alpha = 0)
 var_homozygosity(n, k, alpha = 0)
+expected_heterozygosity(n, k, alpha = 0)
 expected_frequencies_given(l, n, k, alpha = 0)
 expected_frequency_products(i, j, n, k, alpha = 0)
 }
@@ -27,6 +29,10 @@ expected_frequency_products(i, j, n, k, alpha = 0)
   \item{l, i, j}{class sizes: whole numbers \code{>= 0}.}
 }
 \details{
+  \code{expected_heterozygosity} gives the mean of the unbiased gene
+  diversity \eqn{n/(n - 1) (1 - F)}{n / (n - 1) (1 - F)}, \code{NaN} for
+  \eqn{n = 1}.
+
   \code{expected_frequencies_given} gives \eqn{E[A_l \mid n, k]}{E[A_l | n, k]},
   \eqn{A_l} the number of classes of \eqn{l} genes, and
   \code{expected_frequency_products} gives \eqn{E[A_i A_j \mid n, k]}{E[A_i A_j | n, k]}
@@ -100,8 +106,7 @@ sqrt(var_homozygosity(16, 7))
 expected_frequencies_given(1:10, 16, 7)
 
 # the expected heterozygosity
-n <- 16975
-n / (n - 1) * (1 - expected_homozygosity(n, 24))
+expected_heterozygosity(16975, 24)
 
 # a billion genes in a thousand classes
 expected_homozygosity(1e9, 1000)

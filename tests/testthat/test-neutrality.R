@@ -14,6 +14,10 @@ test_that("E F and Var F given k equal the enumeration for every n <= 20", {
         exact <- moments_of(given_law(n, k, alpha))
         got <- c(expected_homozygosity(n, k, alpha), var_homozygosity(n, k, alpha))
         expect_equal(got[1], exact[1], tolerance = 1e-12, info = paste(n, k, alpha))
+        if (n > 1) {
+          expect_equal(expected_heterozygosity(n, k, alpha), n / (n - 1) * (1 - exact[1]),
+                       tolerance = 1e-12, info = paste(n, k, alpha))
+        }
         expect_equal(got[2], exact[2], tolerance = 1e-10, info = paste(n, k, alpha))
       }
     }
