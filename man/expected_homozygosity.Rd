@@ -63,10 +63,11 @@ expected_frequency_products(i, j, n, k, alpha = 0)
   moments are summed over them instead.
 
   Cost: without a discount the four values come from one inversion of
-  the characteristic function, at any \eqn{n}: 0.2 s at \eqn{n = 10^6,
-  k = 1000}{n = 1e6, k = 1000} and 0.02 s at \eqn{n = 10^9}{n = 1e9}. With
+  the characteristic function, at any \eqn{n}: 0.01 s at \eqn{n = 10^6}{n = 1e6}
+  or \eqn{10^9}{1e9} and \eqn{k = 1000}, 0.2 s at \eqn{n = 10^9, k =
+  10^8}{n = 1e9, k = 1e8}. With
   a discount they come from four chains, whose work grows as \eqn{n}
-  times the spread of \eqn{K_n}: 2 s at \eqn{n = 10^5, k = 300}{n = 1e5,
+  times the spread of \eqn{K_n}: 4 s at \eqn{n = 10^5, k = 300}{n = 1e5,
   k = 300}; a chain past about 15 s is refused with what it would take.
   \code{expected_frequencies_given} and \code{expected_frequency_products}
   take one law of \eqn{K_m} for each distinct \eqn{n - l} or
