@@ -4,29 +4,48 @@
 
 expected_homozygosity <- function(n, k, alpha = 0) {
   args <- gate_given_tables(n, k, alpha)
-  shaped_like(homozygosity_by_element(args, "mean", sys.call()), n, k, alpha)
+  call <- sys.call()
+  value <- by_given_set(args, function(n, k, alpha, at) {
+    homozygosity_moments(n, k, alpha, call)[["mean"]]
+  })
+  shaped_like(value, n, k, alpha)
 }
 
 var_homozygosity <- function(n, k, alpha = 0) {
   args <- gate_given_tables(n, k, alpha)
-  shaped_like(homozygosity_by_element(args, "variance", sys.call()), n, k, alpha)
+  call <- sys.call()
+  value <- by_given_set(args, function(n, k, alpha, at) {
+    homozygosity_moments(n, k, alpha, call)[["variance"]]
+  })
+  shaped_like(value, n, k, alpha)
 }
 
 # Nei's unbiased gene diversity, whose mean follows from E F's.
 expected_heterozygosity <- function(n, k, alpha = 0) {
   args <- gate_given_tables(n, k, alpha)
-  homozygosity <- homozygosity_by_element(args, "mean", sys.call())
+  call <- sys.call()
+  homozygosity <- by_given_set(args, function(n, k, alpha, at) {
+    homozygosity_moments(n, k, alpha, call)[["mean"]]
+  })
   shaped_like(ifelse(args$n > 1, args$n / (args$n - 1) * (1 - homozygosity), NaN), n, k, alpha)
 }
 
 expected_frequencies_given <- function(l, n, k, alpha = 0) {
   args <- gate_given_tables(n, k, alpha, sizes = list(l = l))
-  shaped_like(frequency_moments_by_set(args$l, 0, args, sys.call()), l, n, k, alpha)
+  call <- sys.call()
+  value <- by_given_set(args, function(n, k, alpha, at) {
+    given_frequency_moments(args$l[at], 0, n, k, alpha, call)
+  })
+  shaped_like(value, l, n, k, alpha)
 }
 
 expected_frequency_products <- function(i, j, n, k, alpha = 0) {
   args <- gate_given_tables(n, k, alpha, sizes = list(i = i, j = j))
-  shaped_like(frequency_moments_by_set(args$i, args$j, args, sys.call()), i, j, n, k, alpha)
+  call <- sys.call()
+  value <- by_given_set(args, function(n, k, alpha, at) {
+    given_frequency_moments(args$i[at], args$j[at], n, k, alpha, call)
+  })
+  shaped_like(value, i, j, n, k, alpha)
 }
 
 homozygosity_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL) {
@@ -61,8 +80,10 @@ rgcrp_given <- function(n, k, alpha = 0) {
 estimate_theta <- function(n, k, level = 0.95) {
   args <- gate_given_tables(n, k, 0)
   level <- check_level(level)
-  rows <- t(vapply(seq_along(args$n), function(i) theta_from_tables(args$n[i], args$k[i], level),
-                   numeric(4)))
+  call <- sys.call()
+  rows <- t(vapply(seq_along(args$n), function(i) {
+    theta_from_tables(args$n[i], args$k[i], level, call)
+  }, numeric(4)))
   out <- data.frame(n = args$n, k = args$k, rows, row.names = NULL)
   attr(out, "level") <- level
   out

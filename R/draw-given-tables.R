@@ -25,8 +25,7 @@
 # beside its copies.
 most_given_weights <- 2^24
 
-# Where the table is small and quick to build.
-given_weights_fit <- function(n, k) (n - k + 1) * k <= most_given_weights && n <= 1e5
+given_weights_fit <- function(n, k) (n - k + 1) * k <= most_given_weights
 
 # Up to this many weights the table costs next to nothing, and is used
 # without weighing the costs.
@@ -39,19 +38,20 @@ most_given_seconds <- 3600
 # server: the table of weights costs some 15 microseconds a customer to
 # build, then a step a table for each draw (a step a pair of tables with a
 # discount, for the urn); the seating kept at k costs some
-# sqrt(2 pi Var K_n) partitions a draw kept, each under 2 milliseconds
-# whatever n (rsizes() grows most of a large partition by continuations).
+# sqrt(2 pi Var K_n) partitions a draw kept, each some 2 milliseconds
+# whatever n (rsizes() grows most of a large partition by continuations)
+# and 3 microseconds a table.
 # The cheaper one runs.
 given_draw_seconds <- function(nsim, n, k, alpha) {
   theta <- solve_theta(n, k, alpha)
   tries <- sqrt(2 * pi * tables_variance(n, alpha, theta))
-  table <- if ((n - k + 1) * k <= most_given_weights) {
+  table <- if (given_weights_fit(n, k)) {
     steps <- if (alpha == 0) k * (2e-5 + 1e-7 * nsim) else k^2 / 2 * (1e-5 + 1.3e-7 * nsim)
     1.5e-5 * n + 1e-8 * (n - k + 1) * k + steps
   } else {
     Inf
   }
-  c(table = table, kept = nsim * tries * (2e-4 + 1.2e-8 * min(n, 1e5)), tries = tries,
+  c(table = table, kept = nsim * tries * (2e-4 + 1.2e-8 * min(n, 1e5) + 3e-6 * k), tries = tries,
     theta = theta)
 }
 
@@ -104,6 +104,7 @@ opener_tables <- function(n, k, alpha) {
 # nsim draws of the table sizes in order of first use, a k x nsim matrix.
 # `call` is the front end's, for draws out of reach.
 given_sizes <- function(nsim, n, k, alpha, call) {
+  if (nsim == 0) return(matrix(0, k, 0L))
   if (k == 1) return(matrix(n, 1L, nsim))
   if (k == n) return(matrix(1, k, nsim))
   if ((n - k + 1) * k <= small_given_weights) return(sizes_from_weights(nsim, n, k, alpha))

@@ -8,7 +8,7 @@
 # upper end P(K_n <= k) = (1 - level) / 2. At k = 1 the estimate is 0, at
 # k = n it is Inf, and the interval still has its other end.
 
-theta_from_tables <- function(n, k, level) {
+theta_from_tables <- function(n, k, level, call) {
   tail <- (1 - level) / 2
   estimate <- if (k == 1) 0 else if (k == n) Inf else solve_theta(n, k, 0)
   error <- if (is.finite(estimate) && estimate > 0) {
@@ -17,22 +17,41 @@ theta_from_tables <- function(n, k, level) {
     NA_real_
   }
   # n = 1 leaves nothing to learn: one customer, one table, any theta
-  lower <- if (k == 1 || n == 1) 0 else {
-    root_above(function(theta) tables_tail(n, k, theta, upper = TRUE) - tail, 0, rising = TRUE,
-               tol = 1e-10)
-  }
-  upper <- if (k == n) Inf else {
-    root_above(function(theta) tail - tables_tail(n, k, theta, upper = FALSE), 0, rising = TRUE,
-               tol = 1e-10)
-  }
+  lower <- if (k == 1 || n == 1) 0 else interval_end(n, k, tail, upper = TRUE, call)
+  upper <- if (k == n) Inf else interval_end(n, k, tail, upper = FALSE, call)
   c(estimate = estimate, std_error = error, lower = lower, upper = upper)
 }
 
-# P(K_n >= k) (upper) or P(K_n <= k), without a discount, by the transform:
-# each probability to about 1e-14, ample for tails of a few percent.
-tables_tail <- function(n, k, theta, upper) {
-  window <- bernoulli_window(openings_chain(n, 0, 0, 0, theta))
+# The theta at which P(K_n >= k) (upper) or P(K_n <= k) is `tail`, by the
+# transform: the search from its distribution function at one count, a few
+# hundred terms whatever n. The transform loses its digits where theta is
+# many times the customers (but not so many that nearly every one opens a
+# table), and the search may pass there; the end found is kept only where
+# the transform's whole window is sound and gives the tail back, and is
+# refused otherwise.
+interval_end <- function(n, k, tail, upper, call) {
+  gap <- function(theta) {
+    chain <- openings_chain(n, 0, 0, 0, theta)
+    law <- bernoulli_distribution(chain)
+    # P(K_n <= j), the count j clamped to the grid, beyond which the law has nothing
+    below <- function(j) law$cdf(min(max(j - chain$offset, law$first - 1), law$last))
+    if (upper) (1 - below(k - 1)) - tail else tail - below(k)
+  }
+  end <- tryCatch(root_above(gap, 0, rising = TRUE, tol = 1e-10),
+                  warning = function(w) NA_real_, error = function(e) NA_real_)
+  window <- if (is.finite(end)) sound_bernoulli_window(openings_chain(n, 0, 0, 0, end), 1e-4)
+  if (is.null(window) || abs(tables_tail(window, k, upper) - tail) > 1e-5) {
+    beyond_reach(sprintf(paste(
+      "the interval's %s end is out of reach at n = %s, k = %s: the characteristic function",
+      "of K_n loses its digits where theta is many times n, and the exact chain would be too long"),
+      if (upper) "lower" else "upper", format(n), format(k)), call)
+  }
+  end
+}
+
+# P(K_n >= k) (upper) or P(K_n <= k) from a window of the law of K_n
+# without a discount, each probability to about 1e-14 where it is sound.
+tables_tail <- function(window, k, upper) {
   counts <- window$first + seq_along(window$p) - 1
-  below <- if (upper) counts >= k else counts <= k
-  sum(window$p[below])
+  sum(window$p[if (upper) counts >= k else counts <= k])
 }

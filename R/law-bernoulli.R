@@ -13,6 +13,15 @@
 # t = 14 / sd(J), past which each term is below 1e-17: a few hundred terms
 # whatever m is.
 bernoulli_sum_quantiles <- function(chain, probs) {
+  law <- bernoulli_distribution(chain)
+  chain$offset + vapply(probs, function(p) {
+    least_count_reaching(law$cdf, fuzzed_down(p), law$first - 1, law$last)
+  }, 1)
+}
+
+# That P(J <= j) as a function of j (openings, without the chain's offset),
+# for j from first - 1 to last.
+bernoulli_distribution <- function(chain) {
   with(bernoulli_grid(chain), {
     k <- seq_len(reach)
     t <- 2 * pi * k / size
@@ -21,10 +30,7 @@ bernoulli_sum_quantiles <- function(chain, probs) {
     cdf <- function(j) {
       (j - first + 1) / size + 2 / size * sum(Re(weight * (1 - exp(-1i * t * (j - first + 1)))))
     }
-    last <- min(chain$steps, first + size - 1)
-    chain$offset + vapply(probs, function(p) {
-      least_count_reaching(cdf, fuzzed_down(p), first - 1, last)
-    }, 1)
+    list(cdf = cdf, first = first, last = min(chain$steps, first + size - 1))
   })
 }
 
@@ -72,6 +78,18 @@ bernoulli_window <- function(chain) {
     list(first = first + chain$offset, p = p[seq_len(min(size, chain$steps - first + 1))],
          mean = mean, spread = spread)
   })
+}
+
+# The window where its probabilities sum to 1 within `tolerance`, and
+# otherwise NULL, for the caller to take the exact chain: where theta is
+# many times the customers, yet not so many that nearly_all_open() serves,
+# the two log-gamma functions lose the digits of their difference (the sum
+# is off by 1e-6 at a thousand times a million customers, by 10% at a
+# million times a trillion).
+sound_bernoulli_window <- function(chain, tolerance = 1e-9) {
+  window <- bernoulli_window(chain)
+  total <- sum(window$p)
+  if (is.finite(total) && abs(total - 1) <= tolerance) window else NULL
 }
 
 # Where theta dwarfs the customers nearly every one opens a table, and the

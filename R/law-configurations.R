@@ -105,11 +105,9 @@ repeats_log_factorial <- function(excess, ones) {
   value
 }
 
-# P(X <= observed) for statistics x with probabilities p, counting ties:
-# `slack` absorbs the rounding of statistics that are sums of logs.
-lower_share <- function(x, p, observed, slack = 0) {
-  sum(p[x <= observed + slack])
-}
+# Which statistics x are at most the observed one, ties counted: `slack`
+# absorbs the rounding of statistics that are sums of logs.
+at_most <- function(x, observed, slack) x <= observed + slack
 
 score_slack <- function(score) 1e-10 * (1 + abs(score))
 

@@ -19,12 +19,15 @@
 # r = 4 follow from h(4, .) by single steps of the chain, sums of terms
 # >= 0.
 
-# The homozygosity's mean and variance given (n, k), one pair of values a
-# configuration count can't enumerate. `call` is the front end's, for a
+# Up to this many configurations the moments are summed over them.
+most_enumerated_moments <- 1e4
+
+# The homozygosity's mean and variance given (n, k), by enumeration where
+# the configurations are few. `call` is the front end's, for a
 # chain out of reach.
 homozygosity_moments <- function(n, k, alpha, call) {
   if (k == 1 || k == n) return(c(mean = if (k == 1) 1 else 1 / n, variance = 0))
-  if (configuration_count(n, k) <= most_configurations / 10) {
+  if (configuration_count(n, k) <= most_enumerated_moments) {
     return(enumerated_homozygosity(n, k, alpha))
   }
   chances <- sharing_chances(n, k, alpha, call)
@@ -60,22 +63,19 @@ sharing_chances <- function(n, k, alpha, call) {
 }
 
 # h(4, b) = P(K_n = k | K_4 = b), b = 1 .. 4. Without a discount the tables
-# the last n - 4 open do not depend on b, and one transform gives all four;
-# with one, each b is its own chain.
+# the last n - 4 open do not depend on b, and one transform gives all four
+# where it keeps its digits; otherwise each b is its own chain.
 chances_from_four <- function(n, k, alpha, theta, call) {
   opened <- k - 1:4
   if (alpha == 0) {
-    window <- bernoulli_window(openings_chain(n - 4, 4, 1, 0, theta))
-    at <- opened - window$first + 1
-    return(ifelse(at >= 1 & at <= length(window$p), window$p[pmax(at, 1)], 0))
+    window <- sound_bernoulli_window(openings_chain(n - 4, 4, 1, 0, theta))
+    if (!is.null(window)) return(window_density(window, opened, log = FALSE))
   }
   vapply(1:4, function(b) {
     if (opened[b] < 0) return(0)
     chain <- openings_chain(n - 4, 4, b, alpha, theta)
     stop_beyond_reach(chain, opened[b], given_tables_instead, call, reach = given_chain_reach)
-    law <- openings_law(chain, opened[b])
-    at <- opened[b] - law$first + 1
-    if (at >= 1 && at <= length(law$p)) law$p[at] else 0
+    window_density(openings_law(chain, opened[b]), opened[b], log = FALSE)
   }, 1)
 }
 
@@ -83,8 +83,8 @@ chances_from_four <- function(n, k, alpha, theta, call) {
 given_chain_reach <- 15
 
 given_tables_instead <- paste(
-  "without a discount the moments come from a transform at any size, and rsizes_given()",
-  "draws partitions given k to estimate them."
+  "without a discount the moments come from the characteristic function wherever it keeps its",
+  "digits, and rsizes_given() draws partitions given k to estimate them."
 )
 
 # E[A_i | n, k] and E[A_i A_j | n, k], A_l the number of tables of l
@@ -103,7 +103,7 @@ given_frequency_moments <- function(i, j, n, k, alpha, call) {
   args <- recycle_all(list(i = i, j = j))
   i <- args$i
   j <- args$j
-  if (configuration_count(n, k) <= most_configurations / 10) {
+  if (configuration_count(n, k) <= most_enumerated_moments) {
     return(enumerated_frequency_moments(i, j, n, k, alpha))
   }
   blocks <- 1 + (j > 0)
@@ -131,20 +131,19 @@ given_frequency_moments <- function(i, j, n, k, alpha, call) {
 }
 
 # log P(K_m = x) at one alpha and theta, elementwise. Without a discount,
-# where the chain would take over a second, from the transform's window,
-# whose probabilities above 1e-5 keep a relative 1e-9; the rest, and every
-# law with a discount, from the exact law.
+# where the chain would take over a second, from the transform's window
+# where it keeps its digits, whose probabilities above 1e-5 keep a
+# relative 1e-9; the rest, and every law with a discount, from the exact
+# law.
 log_tables_density <- function(x, m, alpha, theta, call) {
   value <- rep(NA_real_, length(x))
   if (alpha == 0) {
     for (at in same_parameters(m)) {
       chain <- openings_chain(m[at[1L]], 0, 0, 0, theta)
       if (law_seconds(chain) <= 1) next
-      window <- bernoulli_window(chain)
-      place <- x[at] - window$first + 1
-      inside <- place >= 1 & place <= length(window$p)
-      p <- rep(0, length(at))
-      p[inside] <- window$p[place[inside]]
+      window <- sound_bernoulli_window(chain)
+      if (is.null(window)) next
+      p <- window_density(window, x[at], log = FALSE)
       value[at[p >= 1e-5]] <- log(p[p >= 1e-5])
     }
   }
@@ -157,25 +156,12 @@ log_tables_density <- function(x, m, alpha, theta, call) {
   value
 }
 
-# E F or Var F for each element of checked, recycled (n, k, alpha), once
-# for each distinct set.
-homozygosity_by_element <- function(args, which, call) {
+# f(n, k, alpha, at) for each distinct (n, k, alpha) of checked, recycled
+# arguments, `at` the positions that share it: the values there.
+by_given_set <- function(args, f) {
   value <- numeric(length(args$n))
   for (at in same_parameters(args$n, args$k, args$alpha)) {
-    value[at] <- homozygosity_moments(args$n[at[1L]], args$k[at[1L]], args$alpha[at[1L]],
-                                      call)[[which]]
-  }
-  value
-}
-
-# E[A_i | n, k] (j = 0) or E[A_i A_j | n, k] for each element of checked,
-# recycled arguments, once for each distinct (n, k, alpha).
-frequency_moments_by_set <- function(i, j, args, call) {
-  j <- rep_len(j, length(i))
-  value <- numeric(length(i))
-  for (at in same_parameters(args$n, args$k, args$alpha)) {
-    value[at] <- given_frequency_moments(i[at], j[at], args$n[at[1L]], args$k[at[1L]],
-                                         args$alpha[at[1L]], call)
+    value[at] <- f(args$n[at[1L]], args$k[at[1L]], args$alpha[at[1L]], at)
   }
   value
 }

@@ -32,14 +32,14 @@ conditional_tail <- function(data, alpha, nsim, statistic, call) {
   if (is.null(nsim) && count <= most_configurations) {
     law <- configuration_law(n, k, alpha)
     value <- statistic$value(law$excess + 1, k - nrow(law$excess), alpha)
-    return(list(p.value = lower_share(value, law$p, observed, slack), exact = TRUE,
+    return(list(p.value = sum(law$p[at_most(value, observed, slack)]), exact = TRUE,
                 configurations = count, nsim = 0, std.error = 0))
   }
   if (is.null(nsim)) nsim <- default_neutrality_draws
   drawn <- statistic$value(given_sizes(nsim, n, k, alpha, call), 0, alpha)
   # the observed configuration counted among the draws, as chisq.test()
   # counts it, so that no p-value is 0
-  p <- (1 + sum(drawn <= observed + slack)) / (nsim + 1)
+  p <- (1 + sum(at_most(drawn, observed, slack))) / (nsim + 1)
   list(p.value = p, exact = FALSE, configurations = count, nsim = nsim,
        std.error = sqrt(p * (1 - p) / nsim))
 }
@@ -47,10 +47,11 @@ conditional_tail <- function(data, alpha, nsim, statistic, call) {
 default_neutrality_draws <- 1e4
 
 # log W(n, k), the total weight of the seatings of n customers at k tables
-# (each joiner weighing i - K alpha), by the law of K_n at the theta whose
-# mean is k:
+# (each joiner weighing i - K alpha): from the table of weights where it is
+# quick to build, otherwise by the law of K_n at the theta whose mean is k:
 #   W(n, k) = P(K_n = k) (theta + 1)_(n-1) / prod_(i<k) (theta + i alpha).
-log_given_total <- function(n, k, alpha, call, by_weights = given_weights_fit(n, k)) {
+log_given_total <- function(n, k, alpha, call,
+                            by_weights = given_weights_fit(n, k) && n <= 1e5) {
   if (k == 1) return(run_sum(log_run, 1 - alpha, 1, n - 1))
   if (k == n) return(0)
   if (by_weights) {

@@ -33,8 +33,14 @@ estimate_theta(n, k, level = 0.95)
 
   Cost: the tails come from the characteristic function of \eqn{K_n}, a
   few hundred complex log-gamma values whatever \eqn{n}; a row takes
-  about 0.07 s at \eqn{n = 10^{12}}{n = 1e12} on one core of a 2025 AMD
-  EPYC server.
+  about 0.05 s at \eqn{n = 10^{12}}{n = 1e12} and \eqn{k = 1000}, and 4 s
+  at \eqn{k = 10^{11}}{k = 1e11}, where the check of the end inverts the
+  whole law, on one core of a 2025 AMD EPYC server. Each end is checked
+  against the whole law and kept only where it gives its tail back to
+  \eqn{10^{-5}}{1e-5}: where \eqn{\theta}{theta} would be many times
+  \eqn{n} (\eqn{k} within a few thousand of a large \eqn{n}) the
+  characteristic function loses its digits, and the interval is refused
+  with the reason.
 }
 \value{
   A data frame with one row for each (recycled) pair of \code{n} and

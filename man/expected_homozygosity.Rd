@@ -69,6 +69,9 @@ expected_frequency_products(i, j, n, k, alpha = 0)
   a discount they come from four chains, whose work grows as \eqn{n}
   times the spread of \eqn{K_n}: 4 s at \eqn{n = 10^5, k = 300}{n = 1e5,
   k = 300}; a chain past about 15 s is refused with what it would take.
+  Where \eqn{\theta}{theta} is many times \eqn{n} (\eqn{k} within some
+  thousands of a large \eqn{n}) the characteristic function loses its
+  digits, and the exact chain is taken instead, or refused.
   \code{expected_frequencies_given} and \code{expected_frequency_products}
   take one law of \eqn{K_m} for each distinct \eqn{n - l} or
   \eqn{n - i - j}: without a discount, where its chain would take over a

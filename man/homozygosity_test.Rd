@@ -75,9 +75,8 @@ configuration_test(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL)
 
   Cost: the enumeration grows with the number of configurations (0.01 s
   for a few hundred, 1 s at \eqn{10^5}{1e5}); the draws cost a fixed
-  setup of about \eqn{1.5 \times 10^{-5} n}{1.5e-5 n} seconds (at most
-  \eqn{n \le 10^5}{n <= 1e5} of them; beyond, the seating is kept at
-  \eqn{k}) and then \eqn{k} steps (\eqn{k^2/2}{k^2 / 2} with a
+  setup of about \eqn{1.5 \times 10^{-5} n}{1.5e-5 n} seconds (or, where
+  the seating kept at \eqn{k} costs less, none) and then \eqn{k} steps (\eqn{k^2/2}{k^2 / 2} with a
   discount) of about 10 microseconds plus 0.1 microsecond a draw; see
   \code{\link{rsizes_given}}. The 24 cystic-fibrosis alleles in
   16,975 chromosomes take half a second for 10,000 draws on one core of a

@@ -30,7 +30,7 @@ rgcrp_given(n, k, alpha = 0)
     \item The customers who open tables are drawn from the last back,
       from a table of the total weights \eqn{W(t, c)} of the ways \eqn{t}
       customers open \eqn{c} tables (\eqn{(n - k + 1) k} numbers, built in
-      logarithms, for \eqn{n \le 10^5}{n <= 1e5}). The joiners are then
+      logarithms, where they number at most \eqn{2^{24}}{2^24}). The joiners are then
       seated given who opens: without a discount the openers are
       independent Bernoulli variables whose gaps are the class sizes
       (the Feller coupling; Arratia, Barbour and Tavaré, 2003), and with

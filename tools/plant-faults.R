@@ -27,9 +27,9 @@ faults <- list(
   list("R/law-given-tables.R", "ifelse(b == 2, log(opening_weight(k - 2, alpha, theta)), 0)", "ifelse(b == 2, log(opening_weight(k - 1, alpha, theta)), 0)", "neutrality"),
   list("R/draw-given-tables.R", "return(rbind(n + 1, openers[k:2, , drop = FALSE]) - openers[k:1, , drop = FALSE])", "return((rbind(n + 1, openers[k:2, , drop = FALSE]) - openers[k:1, , drop = FALSE])[k:1, , drop = FALSE])", "neutrality"),
   list("R/draw-given-tables.R", "weight <- sizes[i, ] - alpha", "weight <- sizes[i, ]", "neutrality"),
-  list("R/law-configurations.R", "sum(p[x <= observed + slack])", "sum(p[x < observed + slack])", "neutrality"),
+  list("R/law-configurations.R", "x <= observed + slack", "x < observed + slack", "neutrality"),
   list("R/law-configurations.R", "colSums(log_table_weight(sizes, alpha) - lfactorial(sizes))", "colSums(log_table_weight(sizes, alpha))", "neutrality"),
-  list("R/fit-theta-from-tables.R", "below <- if (upper) counts >= k else counts <= k", "below <- if (upper) counts > k else counts <= k", "neutrality")
+  list("R/fit-theta-from-tables.R", "if (upper) counts >= k else counts <= k", "if (upper) counts > k else counts <= k", "neutrality")
 )
 args <- commandArgs(TRUE)
 which <- if (length(args)) as.integer(args) else seq_along(faults)

@@ -189,6 +189,7 @@ test_that("draws given k come from the session's seed, and the certain ones are 
   expect_true(all(colSums(first) == 400))
   expect_identical(rsizes_given(2, 5, 1), matrix(5, 1, 2))
   expect_identical(rsizes_given(2, 5, 5), matrix(1, 5, 2))
+  expect_identical(dim(expect_silent(rsizes_given(0, 30, 4))), c(4L, 0L))
 })
 
 test_that("theta from k: the moment estimate, and the interval's ends hold their tails", {
@@ -203,6 +204,8 @@ test_that("theta from k: the moment estimate, and the interval's ends hold their
   expect_identical(c(ends$lower[1], ends$upper[2]), c(0, Inf))
   expect_equal(dtables(1, 50, 0, ends$upper[1]), 0.025, tolerance = 1e-8)
   expect_equal(dtables(50, 50, 0, ends$lower[2]), 0.025, tolerance = 1e-8)
+  # where the characteristic function loses its digits, refused, not wrong
+  expect_error(estimate_theta(1e9, 1e9 - 1000), class = "dovix_beyond_reach")
 })
 
 test_that("bad samples and arguments get the package's own message", {
@@ -229,7 +232,7 @@ test_that("bad samples and arguments get the package's own message", {
   }
   # work out of reach is refused with what it would take, at once
   expect_error(var_homozygosity(1e9, 300, 0.5), class = "dovix_beyond_reach",
-               regexp = "hours of work.*without a discount the moments come from a transform")
+               regexp = "hours of work.*without a discount the moments come from the characteristic")
   # zeros in a table of counts over known alleles are alleles not sampled
   expect_equal(homozygosity_test(c(9, 0, 2, 1, 1, 1, 1, 1))$p.value,
                homozygosity_test(c(9, 2, 1, 1, 1, 1, 1))$p.value)
