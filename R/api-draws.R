@@ -12,7 +12,9 @@ rgcrp <- function(n, alpha = 0, theta = 1) {
   alpha <- check_single_number(alpha, "alpha")
   theta <- check_single_number(theta, "theta")
   # The range of alpha and theta is checked by the compiled routine, whose
-  # messages are the ones users see.
+  # messages are the ones users see, but for the negative discount, which
+  # only the gate takes.
+  if (alpha < 0) check_discount(alpha, theta)
   seated_labels(n, alpha, theta)
 }
 

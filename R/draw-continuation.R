@@ -1,8 +1,12 @@
 # How further customers join a partition, and the sizes of a partition
 # grown by continuations.
 
-# Labels of n customers seated by the compiled seating rule.
-seated_labels <- function(n, alpha, theta) .Call(C_gcrp_c, as.integer(n), alpha, theta)
+# Labels of n customers seated by the compiled seating rule, or with a
+# negative discount, which it does not take, drawn from the species.
+seated_labels <- function(n, alpha, theta) {
+  if (alpha < 0) return(species_labels(n, alpha, theta))
+  .Call(C_gcrp_c, as.integer(n), alpha, theta)
+}
 
 # m customers after the partition x, whose tables have `sizes`. The
 # newcomers seat among themselves as a fresh restaurant whose concentration
@@ -103,6 +107,7 @@ most_sizes <- 2^27
 # costs a continuation far more than a customer costs the seating) and the
 # labels' work vectors, about 8.5 bytes a customer, stay within 4 GB.
 drawn_sizes <- function(n, alpha, theta, tables) {
+  if (alpha < 0) return(species_sizes(n, alpha, theta))
   if (tables > n / 50 && n <= 4e9 / 8.5) return(as.double(tabulate(seated_labels(n, alpha, theta))))
   grown_sizes(n, alpha, theta)
 }

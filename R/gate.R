@@ -111,16 +111,44 @@ check_concentration <- function(theta, call = sys.call(-1L)) {
   if (any(theta < 0)) refuse("theta must be >= 0", call)
 }
 
-# Vectors are compared element by element, recycled.
-check_discount <- function(alpha, theta, call = sys.call(-1L)) {
-  if (any(alpha < 0 | alpha >= 1)) refuse("alpha must be in [0,1)", call)
-  if (any(theta < -alpha)) refuse("theta must be >= -alpha", call)
+# Vectors are compared element by element, recycled. A negative discount
+# is sampling from m species, theta = m |alpha|, and so needs its theta:
+# where none is given (NULL) alpha must be in [0,1).
+check_discount <- function(alpha, theta = NULL, call = sys.call(-1L)) {
+  if (is.null(theta) || !any(alpha < 0)) {
+    if (any(alpha < 0 | alpha >= 1)) refuse("alpha must be in [0,1)", call)
+    if (!is.null(theta) && any(theta < -alpha)) refuse("theta must be >= -alpha", call)
+    return(invisible())
+  }
+  if (any(alpha >= 1)) {
+    refuse("alpha must be below 1: in [0,1), or negative with theta = m |alpha| for m species", call)
+  }
+  finite <- alpha < 0
+  if (any(theta[!finite] < -alpha[!finite])) refuse("theta must be >= -alpha", call)
+  check_species(alpha[finite], theta[finite], call)
+}
+
+# theta / |alpha| must be a whole number m >= 1 of species, to rounding;
+# where it is not, the two thetas that would make it whole are named.
+check_species <- function(alpha, theta, call = sys.call(-1L)) {
+  if (any(!is.finite(alpha) | !is.finite(theta) | theta <= 0)) {
+    refuse("with alpha < 0, theta must be finite and > 0: theta = m |alpha| for m >= 1 species",
+           call)
+  }
+  m <- theta / -alpha
+  off <- which(abs(m - round(m)) > 1e-9 * pmax(m, 1) | m > 2^53 | round(m) < 1)[1L]
+  if (is.na(off)) return(invisible())
+  below <- max(floor(m[off]), 1)
+  refuse(sprintf(paste("with alpha < 0, theta / |alpha| must be a whole number m >= 1 of",
+                       "species, not %s: theta = %s (m = %s) or %s (m = %s) would make it whole"),
+                 format(m[off], digits = 8), format(below * -alpha[off], digits = 8), format(below),
+                 format((below + 1) * -alpha[off], digits = 8), format(below + 1)), call)
 }
 
 # A single discount where theta is not given with it.
 check_single_discount <- function(alpha, call = sys.call(-1L)) {
   alpha <- check_single_number(alpha, "alpha", call)
-  check_discount(alpha, -alpha, call)
+  check_discount(alpha, NULL, call)
   alpha
 }
 
@@ -154,7 +182,7 @@ gate_vectors <- function(counts = list(), numbers = list(), values = list(), sea
                Map(check_count_vector, counts, names(counts), list(call)),
                Map(check_number_vector, numbers, names(numbers), list(call)))
   args <- recycle_all(checked)
-  check_discount(args$alpha, if (is.null(args$theta)) -args$alpha else args$theta, call)
+  check_discount(args$alpha, args$theta, call)
   if (seated) check_seated(args$n, args$k, call)
   args
 }
@@ -384,6 +412,15 @@ check_fittable <- function(data, call = sys.call(-1L)) {
   if (data$tables == data$n) {
     refuse(paste("every customer alone: the likelihood grows without bound toward",
                  "alpha = 1 or theta = Inf, so no maximum exists"), call)
+  }
+}
+
+# A fit whose laws of further customers exist: not one at the uniform
+# limit alpha = -Inf.
+check_fit_laws <- function(fit, call = sys.call(-1L)) {
+  if (is.infinite(fit$coefficients[["alpha"]])) {
+    refuse(paste("the fit lies at alpha = -Inf, the uniform multinomial over its species,",
+                 "where the laws of further customers are not computed"), call)
   }
 }
 

@@ -95,7 +95,7 @@ answer_by_law <- function(args, family, answer, at_ends, top = function(x) Inf, 
 with_exact_ends <- function(law, ends) {
   last <- law$first + length(law$p) - 1
   if (law$first == law$support[1L]) law$p[1L] <- exp(ends[1L])
-  if (last == law$support[2L]) law$p[length(law$p)] <- exp(ends[2L])
+  if (last == law$support[2L] && !is.na(ends[2L])) law$p[length(law$p)] <- exp(ends[2L])
   law
 }
 
@@ -141,6 +141,7 @@ quantile_at_ends <- function(chain, ends, p, lower.tail, log.p) {
   fuzz <- quantile_fuzz
   at_low <- if (lower.tail) lp <= ends[1L] + fuzz else log_complement(ends[1L]) <= lp + fuzz
   at_high <- if (lower.tail) lp - fuzz > log_complement(ends[2L]) else ends[2L] > lp + fuzz
+  at_high[is.na(at_high)] <- FALSE  # a top end without a closed form
   out <- rep(NA_real_, length(p))
   out[at_high | lp == if (lower.tail) 0 else -Inf] <- high
   out[at_low | lp == if (lower.tail) -Inf else 0] <- low

@@ -39,6 +39,8 @@ openings_support <- function(steps, tables, alpha, theta) {
     c(0, 0)  # nobody comes, or nobody ever opens a table
   } else if (is.infinite(theta)) {
     c(steps, steps)
+  } else if (alpha < 0) {
+    c(0, min(steps, species_count(alpha, theta) - tables))  # no more than the species unseen
   } else {
     c(0, steps)
   }
@@ -46,14 +48,28 @@ openings_support <- function(steps, tables, alpha, theta) {
 
 # log P at the two ends of the support, in closed form: no customer opens a
 # table (each stays with probability (i - T alpha) / (theta + i)), or every
-# one does (a share run of the opening weights against their totals).
+# one does (a share run of the opening weights against their totals). With
+# a negative discount the opening weights fall, and are summed from the
+# smallest up; where the species run out before the customers, the top of
+# the support has no closed form (NA), and the window gives it.
 support_ends <- function(chain) {
   if (chain$support[1L] == chain$support[2L]) return(c(0, 0))
   staying <- staying_weight(chain$seated, chain$tables, chain$alpha)
   opening <- opening_weight(chain$tables, chain$alpha, chain$theta)
-  c(-run_sum(shift_run, staying, 1, chain$steps, shift = opening),
-    run_sum(share_run, opening, chain$alpha, chain$steps,
-            complement = staying, complement_step = 1 - chain$alpha))
+  none <- -run_sum(shift_run, staying, 1, chain$steps, shift = opening)
+  if (chain$alpha >= 0) {
+    return(c(none, run_sum(share_run, opening, chain$alpha, chain$steps,
+                           complement = staying, complement_step = 1 - chain$alpha)))
+  }
+  if (chain$support[2L] - chain$offset < chain$steps) return(c(none, NA))
+  c(none, log_openings(chain$tables, chain$steps, chain$alpha, chain$theta) -
+      run_sum(log_run, total_weight(chain$seated, chain$theta), 1, chain$steps))
+}
+
+# The log of the product of `count` opening weights from `tables` tables
+# on, for a negative discount: a log run up from the last, the smallest.
+log_openings <- function(tables, count, alpha, theta) {
+  run_sum(log_run, opening_weight(tables + count - 1, alpha, theta), -alpha, count)
 }
 
 # The law of the number of tables a chain opens, plus its offset: P(first),

@@ -95,8 +95,34 @@ by_tilted_windows <- function(law, j, answer) {
   out
 }
 
+# With a negative discount no other concentration is a law of the same
+# species, so there is no tilt: the far tails come from the chain itself
+# carried in logarithms, which has no floor, over the openings up to
+# `top`. Its cost is the plain chain's across the whole support, a few
+# times over for the logs, and is refused past the law's reach.
+finite_log_law <- function(law, top, call = NULL) {
+  top <- min(top - law$offset, law$support[2L] - law$offset)
+  seconds <- law$steps * (1e-5 + 3e-8 * (top + 1))
+  if (seconds > law_reach) {
+    beyond_reach(sprintf(paste("the law's far tails are out of reach here: with a negative",
+                               "discount they take the chain in logarithms over %s customers",
+                               "and %s counts, some %s of work"),
+                         format(law$steps, digits = 3), format(top + 1), duration(seconds)), call)
+  }
+  lp <- 0  # no openings yet
+  for (seated in law$seated - 1 + seq_len(law$steps)) {
+    tables <- law$tables + seq_along(lp) - 1
+    total <- log(total_weight(seated, law$theta))
+    stay <- lp + log(staying_weight(seated, tables, law$alpha)) - total
+    open <- lp + log(opening_weight(tables, law$alpha, law$theta)) - total
+    lp <- log_add(c(stay, -Inf), c(-Inf, open))[seq_len(min(length(lp) + 1, top + 1))]
+  }
+  lp
+}
+
 # log P(K = k) for counts k of the law's support.
 far_log_density <- function(law, k) {
+  if (law$alpha < 0) return(finite_log_law(law, max(k))[k - law$offset + 1])
   by_tilted_windows(law, k - law$offset, function(window, j) {
     log(window$p[j - window$first + 1]) + tilt(law, window$other, j)
   })
@@ -107,6 +133,11 @@ far_log_density <- function(law, k) {
 # terms the window leaves out are negligible.
 far_log_tail <- function(law, k, lower.tail) {
   edge <- k - law$offset + if (lower.tail) 0 else 1  # the tail's count nearest the bulk
+  if (law$alpha < 0) {
+    lp <- finite_log_law(law, if (lower.tail) max(k) else Inf)
+    sums <- if (lower.tail) cumulative_log_sum(lp) else rev(cumulative_log_sum(rev(lp)))
+    return(sums[edge + 1])
+  }
   by_tilted_windows(law, edge, function(window, j) {
     counts <- window$first + seq_along(window$p) - 1
     side <- if (lower.tail) counts <= max(j) else counts >= min(j)

@@ -33,14 +33,29 @@ mean_openings <- function(steps, seated, tables, alpha, theta) {
     flat <- some & alpha == 0
     totals <- total_weight(seated, theta)
     value[flat] <- theta[flat] * run_sum(power_run(1), totals[flat], 1, steps[flat])
-    shifted <- some & alpha != 0
+    shifted <- some & alpha > 0
     rates <- run_sum(shift_rate_run, totals[shifted], 1, steps[shifted], shift = alpha[shifted])
     value[shifted] <- opening_weight(tables[shifted], alpha[shifted], theta[shifted]) *
       rates * expm1_ratio(alpha[shifted] * rates)
+    finite <- some & alpha < 0
+    value[finite] <- -unseen_species(tables, alpha, theta)[finite] *
+      expm1(unseen_log_share(steps[finite], totals[finite], -alpha[finite], 1))
     value <- pmin(pmax(value, 0), steps)
     value[is.infinite(theta)] <- steps[is.infinite(theta)]
     value
   })
+}
+
+# With a negative discount the opening weight is |alpha| U, U the species
+# not yet seen, and a customer sees a new one with chance |alpha| U / T
+# (T = theta + i, the total), so every factorial moment of U falls by a
+# product: E (U)_r after the customers is (U_0)_r prod_i (1 - r |alpha| / T).
+# Its log, a ratio of rising factorials, is summed from the smaller, with
+# no cancellation.
+unseen_species <- function(tables, alpha, theta) species_count(alpha, theta) - tables
+
+unseen_log_share <- function(steps, totals, a, r) {
+  log_rising_ratio(totals - r * a, totals, r * a, steps)
 }
 
 # The expected number of new tables, elementwise; with nobody seated the
@@ -164,6 +179,9 @@ openings_variance <- function(steps, seated, tables, alpha, theta) {
     value[expanded] <- expanded_variance(steps[expanded], seated[expanded],
                                          staying_weight(seated, tables, alpha)[expanded],
                                          alpha[expanded], theta[expanded])
+    finite <- some & alpha < 0 & !expanded
+    value[finite] <- finite_variance(steps[finite], totals[finite],
+                                     unseen_species(tables, alpha, theta)[finite], -alpha[finite])
     shifted <- some & alpha > 0 & alpha < 0.5 & !expanded
     value[shifted] <- reinforced_variance(steps[shifted], totals[shifted], opening[shifted],
                                           alpha[shifted])
@@ -173,6 +191,20 @@ openings_variance <- function(steps, seated, tables, alpha, theta) {
                                        alpha[settled])
     pmax(value, 0)
   })
+}
+
+# Var U = U_0 P_1 (1 - P_1) - U_0 (U_0 - 1) (P_1^2 - P_2), P_r the product
+# above: the first term from the log of P_1, the second as
+# P_1^2 (1 - P_2 / P_1^2), whose log is the even run of
+# log(1 - (|alpha| / (T - |alpha|))^2), a sum of terms of one sign. The two
+# cancel only where nearly every customer sees a new species, which the
+# expansion in 1 / theta serves.
+finite_variance <- function(steps, totals, unseen, a) {
+  log_kept <- unseen_log_share(steps, totals, a, 1)
+  kept <- exp(log_kept)
+  shortfall <- run_sum(even_run, totals - a, 1, steps, outer = 0, gap = -a^2)
+  unseen * kept * (-expm1(log_kept)) -
+    unseen * (unseen - 1) * kept^2 * (-expm1(-a^2 * shortfall))
 }
 
 reinforced_variance <- function(steps, totals, opening, alpha) {

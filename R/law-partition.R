@@ -42,7 +42,11 @@ log_likelihood <- function(data, alpha, theta) {
   value[alone] <- if (data$tables == data$n) 0 else -Inf
   single <- !alone & opening_weight(1, args$alpha, args$theta) == 0
   value[single] <- if (data$tables > 1) -Inf else 0
-  some <- !alone & !single
+  # more tables than species
+  crowded <- !alone & !single & args$alpha < 0 &
+    opening_weight(data$tables - 1, args$alpha, args$theta) == 0
+  value[crowded] <- -Inf
+  some <- !alone & !single & !crowded
   if (any(some)) value[some] <- partition_log_probability(data, args$alpha[some], args$theta[some])
   value
 }
@@ -50,8 +54,7 @@ log_likelihood <- function(data, alpha, theta) {
 partition_log_probability <- function(data, alpha, theta) {
   n <- data$n
   opening <- opening_weight(1, alpha, theta)
-  value <- run_sum(share_run, opening, alpha, data$tables - 1,
-                   complement = staying_weight(1, 1, alpha), complement_step = 1 - alpha)
+  value <- opening_log_share(data$tables - 1, alpha, theta)
   seated <- data$tables
   size <- data$size
   count <- data$count
@@ -70,6 +73,24 @@ partition_log_probability <- function(data, alpha, theta) {
                               rep(size - 1, each = rows)), rows)
     value <- value + rowSums(weights * rep(count, each = rows)) -
       run_sum(log_run, total_weight(seated, theta), 1, n - seated)
+  }
+  value
+}
+
+# The log chance that customers 2, ..., count + 1 each open a table: a
+# share run of the opening weights against their totals, or with a
+# negative discount, whose weights fall, the log run of those weights from
+# the smallest up less that of the totals. Vectorised over alpha and theta.
+opening_log_share <- function(count, alpha, theta) {
+  finite <- alpha < 0
+  value <- numeric(length(alpha))
+  value[!finite] <- run_sum(share_run, opening_weight(1, alpha[!finite], theta[!finite]),
+                            alpha[!finite], count,
+                            complement = staying_weight(1, 1, alpha[!finite]),
+                            complement_step = 1 - alpha[!finite])
+  if (any(finite)) {
+    value[finite] <- log_openings(1, count, alpha[finite], theta[finite]) -
+      run_sum(log_run, total_weight(1, theta[finite]), 1, count)
   }
   value
 }

@@ -9,7 +9,9 @@
 log_table_growth <- function(g, m, s, n, alpha, theta) {
   kept <- staying_weight(s, 1, alpha)
   total <- total_weight(n, theta)
-  rest <- opening_weight(1, alpha, theta) + (n - s)
+  # as written, not through opening_weight(): theta here may be a shifted
+  # one (theta + n for the new tables), with no species count of its own
+  rest <- (theta + alpha) + (n - s)
   value <- log_rising_ratio(kept, 1, alpha - (s - 1), g) +
     log_rising_ratio(m - g + 1, total + (m - g), (n - 1) + theta, g) +
     log_rising_ratio(rest, total, kept, m - g)

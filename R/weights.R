@@ -8,10 +8,26 @@
 #
 # 1 + theta and 1 - alpha are exact whenever they are small (Sterbenz), and
 # theta + alpha is exactly 0 at theta = -alpha.
+#
+# A negative discount with theta = m |alpha| is sampling from m species:
+# the opening weight is then |alpha| (m - tables), which reaches exactly 0
+# once all m are seen, as the sum above need not when theta / |alpha| is
+# m only to rounding.
 
 total_weight <- function(seated, theta) (seated - 1) + (1 + theta)
 
-opening_weight <- function(tables, alpha, theta) (theta + alpha) + (tables - 1) * alpha
+opening_weight <- function(tables, alpha, theta) {
+  weight <- (theta + alpha) + (tables - 1) * alpha
+  if (!any(alpha < 0)) return(weight)
+  finite <- rep_len(alpha < 0, length(weight))
+  unseen <- species_count(alpha, theta) - tables
+  weight[finite] <- (-alpha * pmax(unseen, 0))[finite]
+  weight
+}
+
+# The number of species m = theta / |alpha| of a negative discount, made
+# whole; the gate has checked that it is whole to rounding.
+species_count <- function(alpha, theta) round(theta / -alpha)
 
 # `kept`, the tables' share of the weight, may be passed when it is known.
 staying_weight <- function(seated, tables, alpha, kept = tables * (1 - alpha)) {

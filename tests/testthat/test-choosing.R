@@ -86,7 +86,7 @@ test_that("choosing functions refuse bad arguments", {
     list(quote(theta_for_tables(100, 10, alpha = NaN)), "`alpha` must be a numeric vector without NA"),
     list(quote(seat_probabilities(c(1, NA))), "`x` must not contain NA labels"),
     list(quote(seat_probabilities(list(1, 2))), "`x` must be a vector or factor of table labels"),
-    list(quote(seat_probabilities(1, alpha = -0.1)), "alpha must be in [0,1)"),
+    list(quote(seat_probabilities(1, alpha = -0.3)), "theta / |alpha| must be a whole number m >= 1"),
     list(quote(seat_probabilities(1, alpha = 0.5, theta = -1)), "theta must be >= -alpha"),
     list(quote(seat_probabilities(1, theta = NA)), "`theta` must be a numeric vector without NA")
   )

@@ -96,7 +96,7 @@ test_that("bad labels and parameters are refused with the samplers' messages", {
     list(quote(dgcrp(list(1, list(2)))), "must be a vector or factor of table labels"),
     list(quote(dgcrp(matrix(c(1, NA), 1))), "must not contain NA labels"),
     list(quote(dgcrp(1:3, alpha = 1)), "alpha must be in [0,1)"),
-    list(quote(dgcrp(1:3, alpha = -0.1)), "alpha must be in [0,1)"),
+    list(quote(dgcrp(1:3, alpha = -0.3)), "theta / |alpha| must be a whole number m >= 1"),
     list(quote(dgcrp(1:3, alpha = 0.3, theta = -0.31)), "theta must be >= -alpha"),
     list(quote(dgcrp(1:3, alpha = NaN)), "`alpha` must be a numeric vector without NA"),
     list(quote(dgcrp(1:3, theta = c(1, NA))), "`theta` must be a numeric vector without NA"),
