@@ -9,6 +9,7 @@ tables_curve <- function(object, size, level = 0.95, sizes = NULL, frequencies =
     read_partition(if (missing(object)) NULL else object, sizes, frequencies, call)
   } else {
     check_no_partition(sizes, frequencies, call)
+    check_fit_laws(fit, call)
     fit$data
   }
   size <- check_count_vector(size, "size", call)

@@ -22,8 +22,11 @@ fit_partition <- function(data, alpha, call) {
 # scaled to 1. An estimate on the boundary alpha = 0 is no interior maximum
 # in alpha, and its information need not be positive there; where it is
 # not, alpha's variance is NA and theta's that of the fit with alpha fixed
-# at 0.
+# at 0. A finite-species fit at an end (m or |alpha| infinite) has none.
 fit_covariance <- function(fit) {
+  if (isTRUE(fit$finite) && fit$boundary) {
+    return(matrix(NA_real_, 2L, 2L, dimnames = dimnames(fit$information)))
+  }
   if (fit$boundary && !positive_definite(fit$information)) {
     out <- matrix(NA_real_, 2L, 2L, dimnames = dimnames(fit$information))
     out["theta", "theta"] <- 1 / fit$information["theta", "theta"]

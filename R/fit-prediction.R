@@ -37,12 +37,14 @@ fit_prediction <- function(fit, m, level, band = "plug-in") {
 # from vcov(), taken at a fixed lattice of `points` quantiles rather than
 # drawn, so that the band is the same at every call and touches no seed.
 # With alpha fixed, or estimated on the boundary at 0, only theta varies.
+# A finite-species fit varies |alpha| and m.
 estimate_spread <- function(fit, points = 377L) {
   p <- fit_parameters(fit)
   opening <- p$theta + p$alpha
   i <- seq_len(points)
   u <- cbind((i - 0.5) / points, ((i - 0.5) * 0.6180339887498949) %% 1)
   z <- stats::qnorm(u)
+  if (isTRUE(fit$finite)) return(species_spread(fit, z))
   covariance <- fit_covariance(fit)
   if (length(fit$free) == 1L || fit$boundary || !positive_definite(covariance)) {
     spread <- sqrt(covariance["theta", "theta"]) / opening
@@ -53,6 +55,26 @@ estimate_spread <- function(fit, points = 377L) {
   shifts <- z %*% chol(jacobian %*% covariance %*% t(jacobian))
   alpha <- stats::plogis(stats::qlogis(p$alpha) + shifts[, 1L])
   list(alpha = alpha, theta = opening * exp(shifts[, 2L]) - alpha)
+}
+
+# The finite family's, in (log |alpha|, log m) with m rounded to a whole
+# number no less than K; at m = Inf, theta's alone as in the one-parameter
+# fit.
+species_spread <- function(fit, z) {
+  p <- fit_parameters(fit)
+  if (fit$boundary) {
+    spread <- sqrt(-1 / log_likelihood_hessian(fit$data, 0, p$theta)[["theta", "theta"]]) / p$theta
+    return(list(alpha = rep(0, nrow(z)), theta = p$theta * exp(spread * z[, 1L])))
+  }
+  a <- -p$alpha
+  m <- fit$coefficients[["species"]]
+  jacobian <- diag(c(-1 / a, 1 / m))
+  covariance <- jacobian %*% fit_covariance(fit) %*% t(jacobian)
+  root <- if (positive_definite(covariance)) chol(covariance) else diag(sqrt(pmax(diag(covariance), 0)))
+  shifts <- z %*% root
+  a <- a * exp(shifts[, 1L])
+  m <- pmax(round(m * exp(shifts[, 2L])), p$k)
+  list(alpha = -a, theta = m * a)
 }
 
 # Equal-tailed ends of the mixture, with equal weights, of the laws of the

@@ -3,7 +3,10 @@
 # function; with one, from its chain where that is cheap, and beyond from
 # the shape of its limit law, standardised, with the exact mean and
 # variance: the limit alone would miss both by terms of order
-# (theta + n) / m, which at m = 10 n narrow the band by a tenth.
+# (theta + n) / m, which at m = 10 n narrow the band by a tenth. With a
+# negative discount the new tables are the unseen species that the further
+# customers find, a sum of exchangeable indicators, and the band past the
+# chain's reach is the normal one of the same mean and variance.
 
 # The chain's cost up to which predict() takes the exact law, in seconds.
 predict_exact_reach <- 1
@@ -18,12 +21,17 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_ex
     if (law_seconds(chain) <= exact_reach) {
       return(list(ends = window_quantile(openings_law(chain), probs, TRUE, FALSE), method = "exact"))
     }
-    if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
+    if (alpha < 0) {
+      shape <- stats::qnorm(probs)
+    } else if (is.null(shape)) {
+      shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
+    }
     with(chain, {
       mean <- mean_openings(steps, seated, tables, alpha, theta)
       spread <- openings_spread(steps, seated, tables, alpha, theta)
       ends <- offset + ceiling(mean + spread * shape - 0.5)  # a continuity correction
-      list(ends = pmin(pmax(ends, support[1L]), support[2L]), method = "limit")
+      list(ends = pmin(pmax(ends, support[1L]), support[2L]),
+           method = if (alpha < 0) "normal" else "limit")
     })
   })
   list(ends = t(vapply(bands, `[[`, numeric(length(probs)), "ends")),

@@ -1,0 +1,214 @@
+# The fit of the finite family: m species whose abundances are symmetric
+# Dirichlet(a), alpha = -a and theta = m a. For a fixed m the likelihood is
+# that of the Dirichlet-multinomial, whose score in a is
+#   sum_j sum_{l < n_j} 1 / (a + l) - m sum_{i < n} 1 / (m a + i),
+# positive as a nears 0 (K >= 2) and of the sign of
+#   n (n - 1) / m - sum_j n_j (n_j - 1)
+# as a grows: where the counts are more even than m equal shares would
+# make them, the likelihood rises all the way to a = Inf, the uniform
+# multinomial. As m grows with m a fixed the family tends to the
+# one-parameter sampling formula, the "m = Inf" end of the profile.
+
+# The log-likelihood at (a, m), the uniform limit included.
+species_log_likelihood <- function(data, a, m) {
+  if (is.infinite(a)) {
+    if (data$tables > m) return(-Inf)
+    return(run_sum(log_run, m - data$tables + 1, 1, data$tables) - data$n * log(m))
+  }
+  log_likelihood(data, -a, m * a)
+}
+
+abundance_score <- function(data, a, m) {
+  sum(data$count * run_sum(power_run(1), a, 1, data$size)) -
+    m * run_sum(power_run(1), m * a, 1, data$n)
+}
+
+# The a that maximises the likelihood at m species.
+best_abundance <- function(data, m, tol = 1e-12) {
+  evenness <- data$n * (data$n - 1) / m - sum(data$count * data$size * (data$size - 1))
+  if (evenness >= 0) return(Inf)
+  root_above(function(a) abundance_score(data, a, m), 0, rising = FALSE, tol)
+}
+
+# The profile log-likelihood of m, a whole number of species >= K.
+species_profile <- function(data, m, tol = 1e-10) {
+  vapply(m, function(m) species_log_likelihood(data, best_abundance(data, m, tol), m), 1)
+}
+
+# The one-parameter sampling formula at its best theta, the end m = Inf.
+unbounded_log_likelihood <- function(data) log_likelihood(data, 0, best_theta(data, 0))
+
+# The m of largest profile: the best of a doubling grid from K to 2^53,
+# then a golden search over the whole numbers between its neighbours. The
+# profile has one maximum in every case tried; the grid keeps a second one
+# from hiding the first where it is wide. Inf where the one-parameter
+# formula does at least as well as every m.
+best_species <- function(data) {
+  k <- data$tables
+  grid <- unique(c(k, floor(k * 2^(seq(0.5, log2(2^53 / k), by = 0.5)))))
+  profile <- species_profile(data, grid)
+  at <- which.max(profile)
+  low <- grid[max(at - 1L, 1L)]
+  high <- grid[min(at + 1L, length(grid))]
+  m <- whole_maximum(function(m) species_profile(data, m), low, high)
+  if (species_profile(data, m) <= unbounded_log_likelihood(data)) Inf else m
+}
+
+# The maximum of a function with one maximum over the whole numbers in
+# [low, high], by golden sections until a few numbers are left.
+whole_maximum <- function(f, low, high) {
+  golden <- (sqrt(5) - 1) / 2
+  while (high - low > 4) {
+    left <- floor(high - golden * (high - low))
+    right <- ceiling(low + golden * (high - low))
+    if (f(left) >= f(right)) high <- right else low <- left
+  }
+  candidates <- low:high
+  candidates[which.max(vapply(candidates, f, 1))]
+}
+
+fit_species <- function(data, call) {
+  m <- best_species(data)
+  if (is.infinite(m)) {
+    theta <- best_theta(data, 0)
+    estimate <- c(alpha = 0, theta = theta, species = Inf)
+    a <- 0
+  } else {
+    a <- best_abundance(data, m)
+    estimate <- c(alpha = -a, theta = m * a, species = m)
+  }
+  structure(list(
+    coefficients = estimate,
+    free = c("alpha", "species"),
+    information = species_information(data, a, m),
+    log_likelihood = if (is.infinite(m)) unbounded_log_likelihood(data) else
+      species_log_likelihood(data, a, m),
+    boundary = is.infinite(m) || is.infinite(a),
+    finite = TRUE,
+    data = data,
+    call = call
+  ), class = "gcrp_fit")
+}
+
+# Minus the second derivatives in (alpha, m), m taken as continuous: the
+# curvature that the standard errors read. None at the ends m = Inf or
+# a = Inf.
+species_information <- function(data, a, m) {
+  names <- list(c("alpha", "species"), c("alpha", "species"))
+  if (is.infinite(m) || is.infinite(a)) return(matrix(NA_real_, 2L, 2L, dimnames = names))
+  k <- data$tables
+  totals <- function(power, weight = 0) {
+    run_sum(power_run(power, weight), m * a, 1, data$n, first = 0)
+  }
+  by_a <- sum(data$count * run_sum(power_run(2), a, 1, data$size)) - m^2 * totals(2)
+  # the terms of the first customer, 1 / m^2 and a^2 / (m a)^2, cancel
+  by_m <- run_sum(power_run(2), m - k + 1, 1, k - 1) -
+    a^2 * run_sum(power_run(2), m * a + 1, 1, data$n - 1)
+  # d/dm of the score in a is -sum_i i / (m a + i)^2; alpha = -a turns its sign
+  cross <- -totals(2, 1)
+  matrix(c(by_a, cross, cross, by_m), 2L, 2L, dimnames = names)
+}
+
+# The likelihood ratio test of the one-parameter formula (m = Inf), on the
+# boundary of the finite family: half chi-square(0), half chi-square(1).
+finite_species_test <- function(fit) {
+  statistic <- max(2 * (fit$log_likelihood - unbounded_log_likelihood(fit$data)), 0)
+  p_value <- if (statistic > 0) 0.5 * stats::pchisq(statistic, 1, lower.tail = FALSE) else 1
+  c(statistic = statistic, p.value = p_value)
+}
+
+# The AICs of the three families on the same partition.
+family_aics <- function(fit) {
+  data <- fit$data
+  two <- best_parameters(data)
+  c(finite = 2 * 2 - 2 * fit$log_likelihood,
+    `one-parameter` = 2 * 1 - 2 * unbounded_log_likelihood(data),
+    `two-parameter` = 2 * 2 - 2 * log_likelihood(data, two[1L], two[2L]))
+}
+
+# The whole numbers m whose profile lies within `drop` of the maximum:
+# from K, or the least m inside, to the greatest, or Inf where the
+# one-parameter formula itself lies within it.
+species_interval <- function(fit, drop) {
+  data <- fit$data
+  m <- fit$coefficients[["species"]]
+  cutoff <- fit$log_likelihood - drop
+  inside <- function(m) species_profile(data, m) >= cutoff
+  k <- data$tables
+  if (is.infinite(m)) {
+    # the profile rises to its end at Inf: the lower end is all there is
+    m <- 2^53
+  }
+  lower <- if (inside(k)) k else first_inside(inside, k, m)
+  upper <- if (unbounded_log_likelihood(data) >= cutoff) Inf else {
+    outside <- m
+    while (inside(outside)) outside <- min(2 * outside, 2^53)
+    first_inside(function(x) !inside(x), m, outside) - 1
+  }
+  c(lower, upper)
+}
+
+# The least whole number in (low, high] where `test` holds, given that it
+# fails at low and holds at high.
+first_inside <- function(test, low, high) {
+  while (high - low > 1) {
+    middle <- floor(low + (high - low) / 2)
+    if (test(middle)) high <- middle else low <- middle
+  }
+  high
+}
+
+# The profile of alpha: the likelihood at a = -alpha maximised over the
+# whole numbers m >= K, near the continuous m where the score in m,
+#   sum_{0 < i < K} 1 / (m - i) - a sum_{0 < i < n} 1 / (m a + i),
+# changes sign.
+abundance_profile <- function(data, a) {
+  k <- data$tables
+  score <- function(m) {
+    run_sum(power_run(1), m - k + 1, 1, k - 1) - a * run_sum(power_run(1), m * a + 1, 1, data$n - 1)
+  }
+  m <- if (score(k) <= 0) k else root_above(score, k, rising = FALSE, tol = 1e-9)
+  near <- unique(pmin(pmax(c(floor(m), ceiling(m)), k), 2^53))
+  max(vapply(near, function(m) species_log_likelihood(data, a, m), 1))
+}
+
+# The values of alpha < 0 whose profile lies within `drop` of the maximum;
+# its upper end is 0 where the one-parameter formula lies within it, its
+# lower end -Inf where the uniform multinomial of some m does.
+discount_interval <- function(fit, drop) {
+  data <- fit$data
+  cutoff <- fit$log_likelihood - drop
+  gap <- function(log_a) abundance_profile(data, exp(log_a)) - cutoff
+  at <- -fit$coefficients[["alpha"]]
+  # past a = n^2 / drop the profile is the uniform multinomial's to within the drop
+  if (is.infinite(at)) return(c(-Inf, -abundance_end(gap, log(1e6 * data$n^2 / drop), TRUE)))
+  if (at == 0) at <- exp(-log(data$n) - 10)
+  near <- if (unbounded_log_likelihood(data) >= cutoff) 0 else abundance_end(gap, log(at), TRUE)
+  far <- if (uniform_best(data) >= cutoff) Inf else abundance_end(gap, log(at), FALSE)
+  c(-far, -near)
+}
+
+# The a where the profile leaves the region, going down (toward 0) or up.
+abundance_end <- function(gap, from, down) {
+  step <- if (down) -1 else 1
+  to <- from + step
+  while (gap(to) >= 0) {
+    step <- 2 * step
+    to <- from + step
+  }
+  exp(stats::uniroot(gap, sort(c(from, to)), tol = 1e-9, maxiter = 1000)$root)
+}
+
+# The largest likelihood of the uniform multinomial over m >= K.
+uniform_best <- function(data) {
+  k <- data$tables
+  whole <- function(m) species_log_likelihood(data, Inf, m)
+  high <- k
+  while (whole(2 * high) > whole(high)) high <- 2 * high
+  whole(whole_maximum(whole, k, 2 * high))
+}
+
+# The profile interval of alpha or of m.
+finite_interval <- function(fit, parameter, drop) {
+  if (parameter == "alpha") discount_interval(fit, drop) else species_interval(fit, drop)
+}
