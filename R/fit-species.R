@@ -23,40 +23,84 @@ abundance_score <- function(data, a, m) {
     m * run_sum(power_run(1), m * a, 1, data$n)
 }
 
-# The a that maximises the likelihood at m species.
-best_abundance <- function(data, m, tol = 1e-12) {
+# The a that maximises the likelihood at m species, searched for in log a
+# from `near` outward where a neighbouring m's is known.
+best_abundance <- function(data, m, tol = 1e-12, near = NULL) {
   evenness <- data$n * (data$n - 1) / m - sum(data$count * data$size * (data$size - 1))
   if (evenness >= 0) return(Inf)
-  root_above(function(a) abundance_score(data, a, m), 0, rising = FALSE, tol)
+  score <- function(log_a) abundance_score(data, exp(log_a), m)
+  if (is.null(near) || !is.finite(near)) {
+    return(root_above(function(a) abundance_score(data, a, m), 0, rising = FALSE, tol))
+  }
+  width <- 1 / 16
+  low <- log(near) - width
+  high <- log(near) + width
+  at_low <- score(low)
+  at_high <- score(high)
+  while (at_low < 0) {
+    high <- low
+    at_high <- at_low
+    width <- 2 * width
+    low <- low - width
+    at_low <- score(low)
+  }
+  while (at_high > 0) {
+    low <- high
+    at_low <- at_high
+    width <- 2 * width
+    high <- high + width
+    at_high <- score(high)
+  }
+  exp(stats::uniroot(score, c(low, high), f.lower = at_low, f.upper = at_high, tol = tol,
+                     maxiter = 1000)$root)
 }
 
-# The profile log-likelihood of m, a whole number of species >= K.
-species_profile <- function(data, m, tol = 1e-10) {
-  vapply(m, function(m) species_log_likelihood(data, best_abundance(data, m, tol), m), 1)
+# The profile log-likelihood of m, a whole number of species >= K, as a
+# function that starts each search for a from the last one's a.
+species_profile <- function(data, tol = 1e-10) {
+  near <- NULL
+  function(m) {
+    vapply(m, function(m) {
+      a <- best_abundance(data, m, tol, near)
+      near <<- a
+      species_log_likelihood(data, a, m)
+    }, 1)
+  }
 }
 
 # The one-parameter sampling formula at its best theta, the end m = Inf.
 unbounded_log_likelihood <- function(data) log_likelihood(data, 0, best_theta(data, 0))
 
 # The m of largest profile: the best of a doubling grid from K to 2^53,
-# then a golden search over the whole numbers between its neighbours. The
+# its a found coarsely (an error d in log a moves the profile by d^2), then
+# a golden search over the whole numbers between its neighbours. The
 # profile has one maximum in every case tried; the grid keeps a second one
 # from hiding the first where it is wide. Inf where the one-parameter
 # formula does at least as well as every m.
 best_species <- function(data) {
   k <- data$tables
-  grid <- unique(c(k, floor(k * 2^(seq(0.5, log2(2^53 / k), by = 0.5)))))
-  profile <- species_profile(data, grid)
+  grid <- unique(c(k, floor(k * 2^seq_len(floor(log2(2^53 / k))))))
+  profile <- species_profile(data, 1e-5)(grid)
   at <- which.max(profile)
   low <- grid[max(at - 1L, 1L)]
   high <- grid[min(at + 1L, length(grid))]
-  m <- whole_maximum(function(m) species_profile(data, m), low, high)
-  if (species_profile(data, m) <= unbounded_log_likelihood(data)) Inf else m
+  fine <- species_profile(data)
+  m <- whole_maximum(fine, low, high)
+  if (fine(m) <= unbounded_log_likelihood(data)) Inf else m
 }
 
 # The maximum of a function with one maximum over the whole numbers in
 # [low, high], by golden sections until a few numbers are left.
 whole_maximum <- function(f, low, high) {
+  known <- new.env()
+  f <- local({
+    plain <- f
+    function(m) {
+      key <- format(m, scientific = FALSE)
+      if (is.null(known[[key]])) known[[key]] <- plain(m)
+      known[[key]]
+    }
+  })
   golden <- (sqrt(5) - 1) / 2
   while (high - low > 4) {
     left <- floor(high - golden * (high - low))
@@ -133,7 +177,8 @@ species_interval <- function(fit, drop) {
   data <- fit$data
   m <- fit$coefficients[["species"]]
   cutoff <- fit$log_likelihood - drop
-  inside <- function(m) species_profile(data, m) >= cutoff
+  profile <- species_profile(data)
+  inside <- function(m) profile(m) >= cutoff
   k <- data$tables
   if (is.infinite(m)) {
     # the profile rises to its end at Inf: the lower end is all there is
@@ -211,4 +256,45 @@ uniform_best <- function(data) {
 # The profile interval of alpha or of m.
 finite_interval <- function(fit, parameter, drop) {
   if (parameter == "alpha") discount_interval(fit, drop) else species_interval(fit, drop)
+}
+
+# The total number of species: the finite family's estimate and profile
+# interval, beside Chao's lower bound, K + f1^2 / (2 f2) with the factor
+# (n - 1) / n (K + f1 (f1 - 1) / 2 with it where no species is seen
+# twice), its variance and its log-normal interval, which keeps the lower
+# end at K or above (Chao 1984, 1987).
+species_richness <- function(fit, level) {
+  data <- fit$data
+  k <- data$tables
+  ends <- species_interval(fit, stats::qchisq(level, 1) / 2)
+  bound <- chao_bound(data, level)
+  m <- fit$coefficients[["species"]]
+  structure(data.frame(
+    family = c("finite species (alpha < 0)", "one-parameter (alpha = 0)",
+               "two-parameter (0 <= alpha < 1)", "Chao1 lower bound"),
+    estimate = c(m, Inf, Inf, bound[["estimate"]]),
+    lower = c(ends[1L], Inf, Inf, bound[["lower"]]),
+    upper = c(ends[2L], Inf, Inf, bound[["upper"]]),
+    unseen = c(m - k, Inf, Inf, bound[["estimate"]] - k),
+    stringsAsFactors = FALSE
+  ), class = c("gcrp_richness", "data.frame"), observed = c(n = data$n, k = k), level = level)
+}
+
+chao_bound <- function(data, level) {
+  k <- data$tables
+  f1 <- sum(data$count[data$size == 1])
+  f2 <- sum(data$count[data$size == 2])
+  shrink <- (data$n - 1) / data$n
+  if (f2 > 0) {
+    ratio <- f1 / f2
+    unseen <- shrink * f1^2 / (2 * f2)
+    variance <- f2 * (shrink / 2 * ratio^2 + shrink^2 * ratio^3 + shrink^2 / 4 * ratio^4)
+  } else {
+    unseen <- shrink * f1 * (f1 - 1) / 2
+    variance <- shrink * f1 * (f1 - 1) / 2 + shrink^2 * f1 * (2 * f1 - 1)^2 / 4 -
+      shrink^2 * f1^4 / (4 * (k + unseen))
+  }
+  if (unseen == 0) return(c(estimate = k, lower = k, upper = k))
+  spread <- exp(stats::qnorm(level_tails(level)[2L]) * sqrt(log1p(max(variance, 0) / unseen^2)))
+  c(estimate = k + unseen, lower = k + unseen / spread, upper = k + unseen * spread)
 }
