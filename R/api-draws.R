@@ -29,6 +29,7 @@ rcontinue <- function(m, x, alpha = 0, theta = 1) {
   sizes <- read_labels(x)
   check_labels_extend(x)
   parameters <- gate_scalars(alpha, theta)
+  check_within_species(length(sizes), parameters$alpha, parameters$theta)
   continued_partition(m, x, sizes, parameters$alpha, parameters$theta)
 }
 

@@ -31,6 +31,7 @@ rnew_tables <- function(nsim, m, n, k, alpha = 0, theta = 1) {
   m <- check_single_count(m, "m", largest = 2^53 - 1)
   seated <- check_seated_restaurant(n, k)
   parameters <- gate_scalars(alpha, theta)
+  check_within_species(seated$k, parameters$alpha, parameters$theta)
   counts_as_rbinom(draw_openings(nsim, m, seated$n, seated$k, parameters$alpha, parameters$theta), m)
 }
 

@@ -159,6 +159,18 @@ check_seated <- function(n, k, call = sys.call(-1L)) {
   }
 }
 
+# With a negative discount no more tables than its m species can be open.
+check_within_species <- function(k, alpha, theta, call = sys.call(-1L)) {
+  finite <- rep_len(alpha < 0, max(length(k), length(alpha), length(theta)))
+  if (!any(finite)) return(invisible())
+  m <- rep_len(species_count(alpha, theta), length(finite))
+  over <- which(finite & rep_len(k, length(finite)) > m)[1L]
+  if (is.na(over)) return(invisible())
+  refuse(sprintf("%s tables are more than the m = theta / |alpha| = %s species of alpha < 0",
+                 format(rep_len(k, length(finite))[over], scientific = FALSE),
+                 format(m[over], scientific = FALSE)), call)
+}
+
 # One restaurant: single counts of customers and tables.
 check_seated_restaurant <- function(n, k, call = sys.call(-1L)) {
   n <- check_count_vector(n, call = call)
@@ -183,7 +195,10 @@ gate_vectors <- function(counts = list(), numbers = list(), values = list(), sea
                Map(check_number_vector, numbers, names(numbers), list(call)))
   args <- recycle_all(checked)
   check_discount(args$alpha, args$theta, call)
-  if (seated) check_seated(args$n, args$k, call)
+  if (seated) {
+    check_seated(args$n, args$k, call)
+    check_within_species(args$k, args$alpha, args$theta, call)
+  }
   args
 }
 

@@ -29,7 +29,14 @@ faults <- list(
   list("R/draw-given-tables.R", "weight <- sizes[i, ] - alpha", "weight <- sizes[i, ]", "neutrality"),
   list("R/law-configurations.R", "x <= observed + slack", "x < observed + slack", "neutrality"),
   list("R/law-configurations.R", "colSums(log_table_weight(sizes, alpha) - lfactorial(sizes))", "colSums(log_table_weight(sizes, alpha))", "neutrality"),
-  list("R/fit-theta-from-tables.R", "if (upper) counts >= k else counts <= k", "if (upper) counts > k else counts <= k", "neutrality")
+  list("R/fit-theta-from-tables.R", "if (upper) counts >= k else counts <= k", "if (upper) counts > k else counts <= k", "neutrality"),
+  list("R/weights.R", "(-alpha * pmax(unseen, 0))[finite]", "(-alpha * pmax(unseen + 1, 0))[finite]", "species"),
+  list("R/draw-species.R", "log(rgamma(m, a + 1)) + log(runif(m)) / a", "log(rgamma(m, a + 1))", "species"),
+  list("R/law-moments.R", "unseen * (unseen - 1) * kept^2 * (-expm1(-a^2 * shortfall))", "unseen * (unseen - 1) * kept^2 * (-expm1(-a * shortfall))", "species"),
+  list("R/fit-species.R", "m <- whole_maximum(fine, low, high)", "m <- grid[at]", "species"),
+  list("R/fit-species.R", "first_inside(function(x) !inside(x), m, outside) - 1", "first_inside(function(x) !inside(x), m, outside)", "species"),
+  list("R/fit-species.R", "variance <- f2 * (shrink / 2 * ratio^2 + shrink^2 * ratio^3 + shrink^2 / 4 * ratio^4)", "variance <- f2 * (shrink / 2 * ratio^2 + shrink^2 * ratio^3 + shrink / 4 * ratio^4)", "species"),
+  list("R/law-band.R", "shape <- stats::qnorm(probs)", "shape <- stats::qnorm(probs) * 0.8", "species")
 )
 args <- commandArgs(TRUE)
 which <- if (length(args)) as.integer(args) else seq_along(faults)

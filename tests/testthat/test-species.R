@@ -1,0 +1,289 @@
+# A negative discount with theta = m |alpha|: m species of symmetric
+# Dirichlet(|alpha|) abundances. Exactly representable parameters, so that
+# the last opening weight is exactly 0 in the references too.
+finite_cases <- list(c(alpha = -0.5, theta = 1.5), c(alpha = -2, theta = 8),
+                     c(alpha = -0.25, theta = 0.5))
+
+# (x)_n / (y)_n in logs, cancellation-free where both are large.
+log_rising_ratio <- function(x, y, n) lgamma(x + n) - lgamma(x) - lgamma(y + n) + lgamma(y)
+
+test_that("with a negative discount every law agrees with the enumerated partitions", {
+  for (case in finite_cases) {
+    alpha <- case[["alpha"]]
+    theta <- case[["theta"]]
+    m <- theta / -alpha
+    for (n in 1:6) {
+      info <- sprintf("n = %d, alpha = %g, theta = %g", n, alpha, theta)
+      parts <- all_partitions(n)
+      blocks <- vapply(parts, max, integer(1))
+      p <- dgcrp(parts, alpha, theta)
+      expect_equal(p, vapply(parts, seating_probability, 1, alpha, theta), tolerance = 1e-13,
+                   info = info)
+      expect_identical(p[blocks > m] == 0, rep(TRUE, sum(blocks > m)), info = info)
+      expect_equal(sum(p), 1, tolerance = 1e-13, info = info)
+      law <- vapply(seq_len(n), function(k) sum(p[blocks == k]), 1)
+      expect_relative(dtables(seq_len(n), n, alpha, theta), law, 1e-12, info)
+      expect_equal(ptables(seq_len(n), n, alpha, theta), cumsum(law), tolerance = 1e-12, info = info)
+      expect_equal(expected_tables(n, alpha, theta), sum(seq_len(n) * law), tolerance = 1e-12,
+                   info = info)
+      expect_equal(var_tables(n, alpha, theta),
+                   sum(seq_len(n)^2 * law) - sum(seq_len(n) * law)^2, tolerance = 1e-12,
+                   info = info)
+      spectrum <- vapply(seq_len(n), function(l) {
+        sum(p * vapply(parts, function(x) sum(tabulate(x) == l), 1))
+      }, 1)
+      expect_equal(expected_frequencies(seq_len(n), n, alpha, theta), spectrum, tolerance = 1e-12,
+                   info = info)
+    }
+    # the new tables after a seated partition, and the spectrum after it
+    x <- c(1L, 1L, 2L)
+    for (further in 1:3) {
+      info <- sprintf("alpha = %g, theta = %g, m = %d", alpha, theta, further)
+      ahead <- all_continuations(x, further, alpha, theta)
+      law <- vapply(0:further, function(j) sum(ahead$p[ahead$new == j]), 1)
+      expect_relative(dnew_tables(0:further, further, 3, 2, alpha, theta), law, 1e-12, info)
+      expect_equal(expected_new_tables(further, 3, 2, alpha, theta), sum(0:further * law),
+                   tolerance = 1e-12, info = info)
+      after <- vapply(1:(3 + further), function(l) {
+        sum(ahead$p * vapply(ahead$y, function(y) sum(tabulate(c(x, y)) == l), 1))
+      }, 1)
+      expect_equal(expected_frequencies_after(1:(3 + further), further, x, alpha, theta), after,
+                   tolerance = 1e-12, info = info)
+    }
+  }
+})
+
+test_that("the law of the number of species matches the Dirichlet-multinomial forms at larger n", {
+  # P(K_n = k) = C(m, k) sum_j (-1)^j C(k, j) ((k - j) a)_n / (m a)_n, kept
+  # where its terms cancel by less than six digits
+  for (case in list(c(a = 0.75, m = 8, n = 200), c(a = 3, m = 12, n = 2000))) {
+    a <- case[["a"]]
+    m <- case[["m"]]
+    n <- case[["n"]]
+    info <- sprintf("a = %g, m = %g, n = %g", a, m, n)
+    for (k in 1:m) {
+      j <- 0:(k - 1)
+      terms <- (-1)^j * exp(lchoose(m, k) + lchoose(k, j) + log_rising_ratio((k - j) * a, m * a, n))
+      exact <- sum(terms)
+      if (exact > 1e-300 && sum(abs(terms)) < 1e6 * exact) {
+        expect_relative(dtables(k, n, -a, m * a), exact, 1e-8, info)
+      }
+    }
+    expect_equal(dtables((m + 1):(m + 3), n, -a, m * a), rep(0, 3), info = info)
+    expect_equal(ptables(m, n, -a, m * a), 1, tolerance = 1e-14, info = info)
+    expect_equal(qtables(1, n, -a, m * a), m, info = info)
+  }
+  # E K_n = m (1 - ((m - 1) a)_n / (m a)_n); at n >= 1e6 the ratio from its
+  # expansion log Gamma(x + u) / Gamma(x + v) = (u - v) log x
+  # + (B2(u) - B2(v)) / (2 x) - (B3(u) - B3(v)) / (6 x^2) + O(x^-3), free of
+  # the cancellation of lgamma() there
+  for (case in list(c(a = 0.5, m = 3), c(a = 0.01, m = 5000), c(a = 40, m = 2))) {
+    a <- case[["a"]]
+    m <- case[["m"]]
+    for (n in c(10, 1e3)) {
+      expect_relative(expected_tables(n, -a, m * a),
+                      -m * expm1(log_rising_ratio((m - 1) * a, m * a, n)), 1e-10,
+                      sprintf("a = %g, m = %g, n = %g", a, m, n))
+    }
+    u <- (m - 1) * a
+    v <- m * a
+    b2 <- function(t) t^2 - t + 1 / 6
+    b3 <- function(t) t^3 - 1.5 * t^2 + 0.5 * t
+    for (n in c(1e6, 1e12)) {
+      log_ratio <- lgamma(v) - lgamma(u) + (u - v) * log(n) + (b2(u) - b2(v)) / (2 * n) -
+        (b3(u) - b3(v)) / (6 * n^2)
+      expect_relative(expected_tables(n, -a, m * a), -m * expm1(log_ratio), 1e-10,
+                      sprintf("a = %g, m = %g, n = %g", a, m, n))
+    }
+    expect_lte(expected_tables(1e12, -a, m * a), m)
+  }
+  for (case in list(c(alpha = -0.5, theta = 3), c(alpha = -0.02, theta = 100))) {
+    steps <- 600
+    expected <- variance_by_recursion(steps, 1, 1, case[["alpha"]], case[["theta"]])[steps]
+    expect_relative(var_tables(steps, case[["alpha"]], case[["theta"]]), expected, 1e-9,
+                    sprintf("alpha = %g, theta = %g", case[["alpha"]], case[["theta"]]))
+  }
+})
+
+test_that("the far tails with a negative discount keep their digits", {
+  # P(K_n = 1) is m (a)_n / (m a)_n, far below the double range at n = 3000
+  alpha <- -200
+  theta <- 1200
+  n <- 3000
+  chain <- log_law_by_chain(n, alpha, theta, top = 6)
+  expect_lt(chain[1L], -1000)
+  expect_equal(dtables(1:6, n, alpha, theta, log = TRUE), chain, tolerance = 1e-9)
+  expect_equal(ptables(2, n, alpha, theta, log.p = TRUE),
+               log(sum(exp(chain[1:2] - chain[2L]))) + chain[2L], tolerance = 1e-9)
+  expect_equal(dtables(1, n, alpha, theta, log = TRUE),
+               log(6) + log_rising_ratio(200, 1200, n), tolerance = 1e-9)
+})
+
+test_that("draws with a negative discount follow the enumerated law", {
+  chi_square_p <- function(observed, p) {
+    suppressWarnings(stats::chisq.test(observed, p = p / sum(p))$p.value)
+  }
+  # the second case has more species than the abundances are drawn for
+  for (case in list(c(alpha = -0.5, theta = 1.5), c(alpha = -2^-26, theta = 4))) {
+    alpha <- case[["alpha"]]
+    theta <- case[["theta"]]
+    info <- sprintf("alpha = %g, theta = %g", alpha, theta)
+    set.seed(34)
+    parts <- all_partitions(4)
+    keys <- vapply(parts, paste, "", collapse = "")
+    draws <- replicate(4000, paste(rgcrp(4, alpha, theta), collapse = ""))
+    observed <- tabulate(match(draws, keys), length(keys))
+    p <- dgcrp(parts, alpha, theta)
+    expect_identical(observed[p == 0], integer(sum(p == 0)), info = info)
+    expect_gt(chi_square_p(observed[p > 0], p[p > 0]), 1e-3, label = info)
+    counts <- tabulate(rtables(4000, 6, alpha, theta), 6)
+    law <- dtables(1:6, 6, alpha, theta)
+    expect_gt(chi_square_p(counts[law > 0], law[law > 0]), 1e-3, label = info)
+    tables <- vapply(1:4000, function(i) length(rsizes(6, alpha, theta)), 1)
+    expect_gt(chi_square_p(tabulate(tables, 6)[law > 0], law[law > 0]), 1e-3, label = info)
+  }
+  # the same seed, the same draw; labels in order of first use
+  set.seed(7)
+  x <- rgcrp(1e5, -0.3, 3)
+  set.seed(7)
+  expect_identical(rgcrp(1e5, -0.3, 3), x)
+  expect_identical(unique(x), seq_len(max(x)))
+  expect_lte(max(x), 10)
+})
+
+test_that("the finite fit is the maximum over whole m and alpha < 0", {
+  sizes <- c(30, 25, 22, 20, 18, 15, 12, 10, 9, 8, 6, 5, 4, 3, 2, 2, 1, 1, 1)
+  fit <- fit_gcrp(sizes = sizes, finite = TRUE)
+  estimate <- coef(fit)
+  expect_named(estimate, c("alpha", "theta", "species"))
+  expect_equal(estimate[["theta"]], -estimate[["alpha"]] * estimate[["species"]])
+  expect_equal(logLik(fit)[1], dgcrp(rep(seq_along(sizes), sizes), estimate[["alpha"]],
+                                     estimate[["theta"]], log = TRUE))
+  # brute force: every m up to 400, its best a by optimize()
+  profile <- vapply(19:400, function(m) {
+    stats::optimize(function(a) dgcrp(rep(seq_along(sizes), sizes), -a, m * a, log = TRUE),
+                    c(1e-3, 100), maximum = TRUE, tol = 1e-10)$objective
+  }, 1)
+  expect_equal(estimate[["species"]], (19:400)[which.max(profile)])
+  expect_equal(logLik(fit)[1], max(profile), tolerance = 1e-8)
+  # the profile interval: its ends inside, their outer neighbours outside
+  ends <- confint(fit)["species", ]
+  cutoff <- max(profile) - stats::qchisq(0.95, 1) / 2
+  expect_true(all(profile[ends - 18] >= cutoff))
+  expect_true(ends[[1]] == 19 || profile[ends[[1]] - 19] < cutoff)
+  expect_lt(profile[ends[2] - 17], cutoff)
+  expect_lt(confint(fit)["alpha", 1], estimate[["alpha"]])
+  expect_gt(confint(fit)["alpha", 2], estimate[["alpha"]])
+})
+
+test_that("the finite fit meets its ends: the one-parameter formula and equal abundances", {
+  # a partition from a positive discount: no finite m does better than m = Inf
+  set.seed(3)
+  x <- rgcrp(3000, 0.5, 5)
+  wide <- fit_gcrp(x, finite = TRUE)
+  expect_identical(unname(coef(wide)[c("alpha", "species")]), c(0, Inf))
+  expect_equal(logLik(wide)[1], logLik(fit_gcrp(x, alpha = 0))[1])
+  expect_identical(confint(wide)["species", 2], Inf)
+  expect_identical(confint(wide)["alpha", 2], 0)
+  expect_output(print(wide), "species = Inf")
+  r <- richness(wide)
+  expect_identical(r$estimate[1:3], rep(Inf, 3))
+  # counts more even than equal abundances: the uniform multinomial, alpha = -Inf
+  even <- fit_gcrp(rep(1:10, 5), finite = TRUE)
+  expect_identical(unname(coef(even)[c("alpha", "species")]), c(-Inf, 10))
+  expect_equal(logLik(even)[1], lfactorial(10) - 50 * log(10))
+  expect_error(predict(even, 10), "uniform multinomial", fixed = TRUE)
+  expect_output(print(even), "more even than equal abundances")
+})
+
+test_that("the finite fit recovers m and alpha within its intervals", {
+  set.seed(2026)
+  a <- 0.8
+  m <- 150
+  covered <- replicate(20, {
+    fit <- fit_gcrp(sizes = rsizes(1500, -a, m * a), finite = TRUE)
+    ends <- confint(fit)
+    c(species = ends["species", 1] <= m && m <= ends["species", 2],
+      alpha = ends["alpha", 1] <= -a && -a <= ends["alpha", 2])
+  })
+  # 95% intervals: 16 or more of 20 fail with chance below 2%
+  expect_gte(sum(covered["species", ]), 16)
+  expect_gte(sum(covered["alpha", ]), 16)
+})
+
+test_that("the finite fit's methods and richness answer", {
+  set.seed(11)
+  x <- rgcrp(2000, -0.5, 150)
+  fit <- fit_gcrp(x, finite = TRUE)
+  m <- coef(fit)[["species"]]
+  s <- summary(fit)
+  expect_identical(rownames(s$coefficients), c("alpha", "theta", "species"))
+  expect_gt(s$species_test[["statistic"]], 0)
+  expect_lt(s$aic[["finite"]], s$aic[["one-parameter"]])
+  expect_output(print(s), "infinitely many species")
+  ahead <- predict(fit, c(10, 1e4, 1e12))
+  expect_true(all(max(x) + ahead$upper <= m))
+  expect_equal(max(x) + ahead$expected[3], m, tolerance = 1e-5)
+  expect_true(all(predict(fit, c(10, 1e4), band = "parameters")$method == "mixed"))
+  curve <- tables_curve(fit, c(1000, 2000, 1e9))
+  expect_equal(curve$expected[3], m, tolerance = 1e-3)
+  r <- richness(fit)
+  expect_identical(r$estimate[1], m)
+  expect_identical(r$unseen[1], m - max(x))
+  expect_identical(unname(unlist(r[1, c("lower", "upper")])), unname(confint(fit)["species", ]))
+  # Chao's bound by hand: K + (n - 1) / n f1^2 / (2 f2), its log-normal interval
+  sizes <- tabulate(x)
+  f1 <- sum(sizes == 1)
+  f2 <- sum(sizes == 2)
+  unseen <- (1999 / 2000) * f1^2 / (2 * f2)
+  ratio <- f1 / f2
+  variance <- f2 * (0.5 * 1999 / 2000 * ratio^2 + (1999 / 2000)^2 * (ratio^3 + ratio^4 / 4))
+  spread <- exp(stats::qnorm(0.975) * sqrt(log(1 + variance / unseen^2)))
+  expect_equal(unname(unlist(r[4, c("estimate", "lower", "upper")])),
+               max(x) + unseen * c(1, 1 / spread, spread))
+  # a fit of the infinite families is refitted as the finite one
+  expect_equal(richness(fit_gcrp(x)), r)
+})
+
+test_that("a negative discount outside its range gets the package's own message", {
+  refused <- list(
+    list(quote(dgcrp(1:3, -0.3, 1)), "theta = 0.9 (m = 3) or 1.2 (m = 4) would make it whole"),
+    list(quote(expected_tables(5, -0.3, 0)), "with alpha < 0, theta must be finite and > 0"),
+    list(quote(dtables(1, 5, -0.3, -0.6)), "with alpha < 0, theta must be finite and > 0"),
+    list(quote(rgcrp(5, -0.3, Inf)), "with alpha < 0, theta must be finite and > 0"),
+    list(quote(expected_tables(5, c(-0.5, 1.2), 1)), "alpha must be below 1"),
+    list(quote(expected_new_tables(10, 20, 5, -1, 3)),
+         "5 tables are more than the m = theta / |alpha| = 3 species"),
+    list(quote(rcontinue(3, 1:4, -1, 3)), "4 tables are more than the m"),
+    list(quote(rnew_tables(1, 3, 5, 4, -1, 3)), "4 tables are more than the m"),
+    list(quote(expected_frequencies_after(1, 3, c(1, 2, 3, 4), -1, 3)),
+         "4 tables are more than the m"),
+    list(quote(update_theta(1, 5, 3, alpha = -0.5)), "alpha must be in [0,1)"),
+    list(quote(fit_gcrp(1:3, alpha = 0.2, finite = TRUE)), "cannot be fixed with `finite = TRUE`"),
+    list(quote(fit_gcrp(1:3, finite = NA)), "`finite` must be TRUE or FALSE"),
+    list(quote(richness(1:3)), "`fit` must be a fit from fit_gcrp()")
+  )
+  for (case in refused) {
+    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
+  }
+})
+
+test_that("past the chain's reach, the normal band of the unseen species is the exact one", {
+  # against the chain where both run, from a few unseen species to hundreds,
+  # every quantile within one species
+  probs <- c(0.025, 0.1, 0.25, 0.5, 0.75, 0.9, 0.975)
+  cases <- data.frame(m = c(1e4, 500, 1e5, 2e4, 50), n = c(2000, 100, 50, 300, 30),
+                      k = c(200, 40, 10, 250, 20), alpha = c(-0.5, -2, -0.1, -1, -0.5),
+                      theta = c(150, 200, 3, 300, 15))
+  matched <- 0
+  for (r in seq_len(nrow(cases))) {
+    with(cases[r, ], {
+      band <- openings_band(probs, m, n, k, alpha, theta, exact_reach = -1)
+      expect_identical(band$method, "normal")
+      exact <- qnew_tables(probs, m, n, k, alpha, theta)
+      expect_lte(max(abs(band$ends - exact)), 1, label = sprintf("m = %g, n = %g", m, n))
+      matched <<- matched + sum(band$ends == exact)
+    })
+  }
+  expect_gte(matched, 0.75 * length(probs) * nrow(cases))
+})
