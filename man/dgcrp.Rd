@@ -17,9 +17,9 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows"))
     matrix is taken as one partition per column (as
     \code{\link{replicate}} returns draws) unless \code{partitions} says
     rows, and a list as one partition per element.}
-  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
-  \item{theta}{concentrations: numbers, \code{>= 0} for \code{ddovix}
-    and \code{>= -alpha} for \code{dgcrp}; \code{Inf} is allowed.}
+  \item{alpha}{discounts: \discountRange{}.}
+  \item{theta}{concentrations: numbers \code{>= 0} for \code{ddovix},
+    where \code{Inf} is allowed; for \code{dgcrp}, \concentrationRange{}.}
   \item{log}{if \code{TRUE}, the natural logarithm of the probability.}
   \item{partitions}{for a matrix \code{x}: \code{"columns"} (the default)
     if each column is a partition, \code{"rows"} if each row is one, as in
@@ -46,6 +46,14 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows"))
   the labels to count the table sizes, then grows with the number of
   distinct sizes only.
 
+  With \code{alpha < 0} and \code{theta} \eqn{= m|\alpha|}{= m |alpha|},
+  \eqn{m} species of symmetric Dirichlet(\eqn{|\alpha|}{|alpha|})
+  abundances (see \code{\link{rgcrp}}), the formula is the
+  Dirichlet-multinomial law of the partition,
+  \deqn{\frac{m!}{(m - K)!} \frac{\prod_j (|\alpha|)_{n_j}}{(m|\alpha|)_n},}{m! / (m - K)! prod_j (|alpha|)_{n_j} / (m |alpha|)_n,}
+  0 for a partition of more than \eqn{m} tables; the opening weights, which
+  fall, are summed from the smallest up.
+
   The boundary cases are exact: with \code{theta = -alpha}, or
   \code{theta = 0} and \code{alpha = 0}, the single-table partition has
   probability 1 and every other 0 (\code{-Inf} on the log scale); with
@@ -67,6 +75,8 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows"))
   \refPitmanPartitions{}
 
   \refPitmanBook{}
+
+  \refGnedinPitman{}
 }
 \seealso{
   \code{\link{rgcrp}} and \code{\link{rdovix}} to draw partitions,

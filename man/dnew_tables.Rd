@@ -31,9 +31,8 @@ discovery_probability(m, n, k, alpha = 0, theta = 1)
   \item{n}{numbers of customers seated: whole numbers \code{>= 0}.}
   \item{k}{numbers of occupied tables: whole numbers from 1 to \code{n},
     or 0 when \code{n} is 0.}
-  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
-  \item{theta}{concentrations: numbers \code{>= -alpha}; \code{Inf} is
-    allowed.}
+  \item{alpha}{discounts: \discountRange{}.}
+  \item{theta}{concentrations: \concentrationRange{}.}
   \item{log, log.p}{if \code{TRUE}, probabilities are given as their
     logarithms.}
   \item{lower.tail}{if \code{TRUE}, probabilities are \eqn{P(J \le q)}{P(J <= q)},

@@ -23,6 +23,11 @@
   \code{\link{discovery_probability}} the chance that the next one is new,
   \code{\link{rcontinue}} continues the partition, and \code{\link{rgem}}
   draws stick-breaking weights. \code{\link{tomato_est}} is an example.
+
+  A negative discount with \code{theta} \eqn{= m|\alpha|}{= m |alpha|}
+  samples from \eqn{m} species of Dirichlet abundances; the laws and draws
+  take it, \code{fit_gcrp(finite = TRUE)} fits it, and
+  \code{\link{richness}} estimates how many species there are in all.
 }
 \details{
   The seating runs in compiled code. Every draw of size \code{n} takes

@@ -22,10 +22,10 @@ rtables(nsim, n, alpha = 0, theta = 1)
   \item{n}{numbers of customers: whole numbers \code{>= 0} for
     \code{dtables}, \code{ptables} and \code{qtables}; a single whole
     number from 0 to \eqn{2^{53} - 1}{2^53 - 1} for \code{rtables}.}
-  \item{alpha}{discounts: numbers in \eqn{[0, 1)} (a single one for
+  \item{alpha}{discounts: \discountRange{} (a single one for
     \code{rtables}).}
-  \item{theta}{concentrations: numbers \code{>= -alpha}; \code{Inf} is
-    allowed (a single one for \code{rtables}).}
+  \item{theta}{concentrations: \concentrationRange{} (a single one for
+    \code{rtables}).}
   \item{log, log.p}{if \code{TRUE}, probabilities are given as their
     logarithms.}
   \item{lower.tail}{if \code{TRUE}, probabilities are
@@ -66,6 +66,19 @@ rtables(nsim, n, alpha = 0, theta = 1)
   one from the inversion of the characteristic function of its sum of
   independent openings. Near 1 a log probability is taken as \code{log1p} of the other
   tail, so it keeps its digits there too.
+
+  \emph{A finite number of species.} With \code{alpha < 0} and
+  \code{theta} \eqn{= m|\alpha|}{= m |alpha|} (see \code{\link{rgcrp}}) the
+  support ends at \eqn{\min(n, m)}{min(n, m)}: the same chain runs with
+  opening weights \eqn{|\alpha|(m - K)}{|alpha| (m - K)} that fall to 0,
+  and its window is at most \eqn{m} wide. It is the law of the number of
+  species seen in \code{n} Dirichlet-multinomial draws,
+  \deqn{P(K_n = k) = \binom{m}{k} \sum_{j=0}^{k} (-1)^j \binom{k}{j}
+    \frac{((k - j)|\alpha|)_n}{(m|\alpha|)_n},}{P(K_n = k) = choose(m, k) sum_j (-1)^j choose(k, j) ((k - j) |alpha|)_n / (m |alpha|)_n,}
+  whose alternating terms cancel, which the chain does not. The far tails
+  on the log scale are the chain carried in logarithms over the counts
+  below the one asked for, at a cost of \code{n} times their number,
+  refused past ten minutes as above.
 
   \emph{The ends of the support are exact at any size.} \eqn{P(K_n = 1)}
   and \eqn{P(K_n = n)} are products over the customers, taken in closed

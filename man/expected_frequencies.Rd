@@ -26,9 +26,8 @@ expected_new_frequencies(l, m, n, k, alpha = 0, theta = 1, log = FALSE)
   \item{m}{numbers of further customers: whole numbers \code{>= 0}.}
   \item{k}{numbers of occupied tables: whole numbers from 1 to \code{n},
     or 0 when \code{n} is 0.}
-  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
-  \item{theta}{concentrations: numbers \code{>= -alpha}; \code{Inf} is
-    allowed.}
+  \item{alpha}{discounts: \discountRange{}.}
+  \item{theta}{concentrations: \concentrationRange{}.}
   \item{log}{if \code{TRUE}, the logarithm of the value, which keeps
     values far below the least double.}
 }

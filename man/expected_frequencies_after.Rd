@@ -21,9 +21,8 @@ discovery_by_frequency(l, m, x, alpha = 0, theta = 1)
   \item{x}{the table labels of the \eqn{n}{n} observed customers, as
     \code{\link{rcontinue}} takes them (a vector or factor; \code{NULL} or
     an empty vector for none).}
-  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
-  \item{theta}{concentrations: numbers \code{>= -alpha}; \code{Inf} is
-    allowed.}
+  \item{alpha}{discounts: \discountRange{}.}
+  \item{theta}{concentrations: \concentrationRange{}.}
 }
 \details{
   An old table of size \eqn{n_j}{n_j} gains a beta-binomial number of the

@@ -12,9 +12,8 @@ expected_tables(n, alpha = 0, theta = 1)
 \arguments{
   \item{n}{numbers of customers: a vector of whole numbers \code{>= 0};
     they need not fit in an integer.}
-  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
-  \item{theta}{concentrations: numbers \code{>= -alpha};
-    \code{Inf} is allowed.}
+  \item{alpha}{discounts: \discountRange{}.}
+  \item{theta}{concentrations: \concentrationRange{}.}
 }
 \details{
   With \eqn{i} customers at \eqn{K} tables a new table opens with
@@ -40,6 +39,14 @@ expected_tables(n, alpha = 0, theta = 1)
   opens a table, and \code{theta = Inf} (every customer at a table of its
   own). The mean always lies between 1 and \code{n}.
 
+  With \code{alpha < 0} and \code{theta} \eqn{= m|\alpha|}{= m |alpha|},
+  \eqn{m} species of Dirichlet abundances (see \code{\link{rgcrp}}), the
+  mean is the expected number of species seen,
+  \eqn{m\,(1 - ((m - 1)|\alpha|)_n / (m|\alpha|)_n)}{m (1 - ((m - 1) |alpha|)_n / (m |alpha|)_n)},
+  taken as \code{-m * expm1()} of the log of the ratio, a sum of the same
+  kind, so that it keeps its digits as the ratio nears 1 or 0; it tends to
+  \eqn{m} as \code{n} grows.
+
   The work is the same small amount for each element, whatever \code{n},
   so the cost grows with the number of values only: a grid of
   \code{1e5} values of \code{alpha} at \code{n = 1e12} takes 0.2 seconds
@@ -55,6 +62,8 @@ expected_tables(n, alpha = 0, theta = 1)
   \refAntoniak{}
 
   \refPitmanBook{}
+
+  \refGnedinPitman{}
 }
 \seealso{
   \code{\link{dtables}} for the whole law of the number of tables,

@@ -16,10 +16,11 @@
   concentration \code{theta} from one observed partition (clusters,
   species, genes, word types), with standard errors, profile likelihood
   intervals, a test of \code{alpha = 0}, and predictions of what further
-  observations bring.
+  observations bring; or, with \code{finite = TRUE}, of a finite number
+  \eqn{m} of species with \code{alpha < 0}.
 }
 \usage{
-fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
+fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE)
 
 \method{print}{gcrp_fit}(x, digits = max(3L, getOption("digits") - 3L), ...)
 \method{summary}{gcrp_fit}(object, ...)
@@ -45,6 +46,10 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
     whole numbers up to \eqn{2^{53}}{2^53}: named by the sizes, as
     \code{table(sizes)} returns it, or unnamed, with element \code{r}
     counting the tables of size \code{r}.}
+  \item{finite}{\code{TRUE} to fit the finite family, \code{alpha < 0}
+    with \code{theta} \eqn{= m|\alpha|}{= m |alpha|} for a whole number
+    \eqn{m} of species (see Details); \code{alpha} is then estimated, not
+    given.}
   \item{object}{a \code{"gcrp_fit"} object.}
   \item{digits}{significant digits to print: a whole number from 1 to 22.}
   \item{parm}{the free parameters to give intervals for, by name or
@@ -170,12 +175,61 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
       the \code{\link{tomato_est}} data, \code{m} up to \code{2e4}) its
       quantiles are exact or one table off; the limit alone, scaled by
       \eqn{m^\alpha}{m^alpha}, would be off by a fifth at \code{m = 4n}.
+    \item \code{"normal"}: a fit of the finite family, past the chain's
+      reach. The new tables are then the unseen species that the further
+      customers find, a sum of exchangeable indicators, and the band is
+      the normal one with their exact mean and variance and a continuity
+      correction. Against the exact law where both run (from 10 to 250
+      species seen, 20 to 300 unseen, \code{m} up to \code{1e5}) its
+      quantiles are exact or one species off.
     \item \code{"mixed"}: the band over the estimate's uncertainty.
   }
+
+  \emph{A finite number of species.} With \code{finite = TRUE} the
+  model is the negative-discount range of \code{\link{rgcrp}}: \eqn{m}
+  species of symmetric Dirichlet(\eqn{a}) abundances, \code{alpha}
+  \eqn{= -a}{= -a} and \code{theta} \eqn{= m a}, whose likelihood
+  \eqn{\frac{m!}{(m - K)!} \prod_j (a)_{n_j} / (ma)_n}{m! / (m - K)! prod_j (a)_{n_j} / (m a)_n}
+  is the Dirichlet-multinomial's. It is maximised over \eqn{a > 0} and
+  the whole numbers \eqn{m \ge K}{m >= K}: at each \eqn{m} the score in
+  \eqn{a} has its root (or the likelihood rises to \eqn{a = \infty}{a = Inf},
+  the uniform multinomial, where the counts are more even than equal
+  abundances make them, \eqn{n(n - 1)/m \ge \sum_j n_j(n_j - 1)}{n (n - 1) / m >= sum_j n_j (n_j - 1)});
+  the profile over \eqn{m} is searched on a doubling grid from \eqn{K} to
+  \eqn{2^{53}}{2^53} and then over the whole numbers near its best. As
+  \eqn{m} grows with \eqn{ma} fixed the family tends to the
+  one-parameter process, so the profile's end \eqn{m = \infty}{m = Inf} is
+  the one-parameter fit, and where that does at least as well the estimate
+  is \code{species = Inf}, \code{alpha = 0}. \code{coef} gives
+  \code{alpha}, \code{theta} and \code{species} (\eqn{m});
+  \code{confint} gives profile intervals for \code{alpha} (maximised over
+  \eqn{m}) and for \code{species}, whole numbers whose upper end is
+  \code{Inf} where the one-parameter fit lies within the cut: \dQuote{at
+  least 400 species} is then what the data say. \code{summary} gives
+  standard errors from the curvature with \eqn{m} taken as continuous, the
+  likelihood ratio test of \eqn{m = \infty}{m = Inf} (on the boundary, so
+  again \eqn{\frac12\chi^2_0 + \frac12\chi^2_1}{1/2 chi^2_0 + 1/2 chi^2_1}),
+  and the AICs of the finite, one-parameter and two-parameter
+  (\eqn{\alpha \ge 0}{alpha >= 0}) fits, which say which family the data
+  favour. \code{predict}, \code{\link{tables_curve}} and
+  \code{\link{plot.gcrp_fit}} work as for the other fits, their
+  extrapolation tending to \eqn{m}; with \code{band = "parameters"} the
+  spread is over \eqn{(\log a, \log m)}{(log a, log m)}, \eqn{m} rounded.
+  A fit at \eqn{a = \infty}{a = Inf} is reported with \code{alpha = -Inf}
+  and has no predictions. \code{\link{richness}} gives the estimate of
+  \eqn{m} beside other answers.
+
+  Each \eqn{m} costs a root in \eqn{a} of a sum over the distinct sizes,
+  started from its neighbour's, and the search some 60 to 150 of them: at
+  \eqn{n = 10^7}{n = 1e7} customers with 100 to 2000 distinct sizes the fit
+  takes 1 to 3 seconds and its \code{confint} about one (R 4.2, AMD EPYC,
+  one core; \code{bench/species.R}), growing with the distinct sizes, not
+  with \eqn{n}, \eqn{K} or \eqn{m}.
 }
 \value{
   \code{fit_gcrp}: an object of class \code{"gcrp_fit"}. \code{coef}: the
-  named vector \code{c(alpha = , theta = )}, a fixed \code{alpha} included.
+  named vector \code{c(alpha = , theta = )}, a fixed \code{alpha} included,
+  and \code{species} for the finite family.
   \code{vcov}: a matrix over the free parameters. \code{logLik}: a
   \code{"logLik"} object. \code{confint}: a matrix with a row per
   parameter. \code{predict}: a data frame with columns \code{m},
@@ -191,8 +245,11 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL)
   \refFavaroEtAl{}
 
   \refPitmanBook{}
+
+  \refGnedinPitman{}
 }
 \seealso{
+  \code{\link{richness}} for the number of species,
   \code{\link{tomato_est}} for an example, \code{\link{dnew_tables}} for
   the law of the new tables, \code{\link{rcontinue}} to continue the
   observed partition, \code{\link{dgcrp}} for the likelihood itself.
@@ -217,6 +274,14 @@ sizes <- rep(as.numeric(names(tomato_est)), tomato_est)
 coef(fit_gcrp(sizes = sizes))
 labels <- rep(seq_along(sizes), sizes)
 coef(fit_gcrp(labels))
+
+# a finite number of species, drawn and fitted
+set.seed(1)
+y <- rgcrp(3000, alpha = -0.5, theta = 0.5 * 250)
+finite <- fit_gcrp(y, finite = TRUE)
+summary(finite)
+confint(finite)
+predict(finite, c(1000, 1e6))
 }
 \keyword{models}
 \keyword{distribution}
@@ -225,3 +290,5 @@ coef(fit_gcrp(labels))
 \concept{maximum likelihood}
 \concept{species sampling}
 \concept{discovery probability}
+\concept{Dirichlet-multinomial}
+\concept{finite number of species}

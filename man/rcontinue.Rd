@@ -15,9 +15,8 @@ rcontinue(m, x, alpha = 0, theta = 1)
     numbers, text, dates or times, or a factor, without \code{NA}. A matrix
     is refused (pass one column), and so are labels that cannot take new
     values, such as \code{TRUE} and \code{FALSE}.}
-  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
-  \item{theta}{concentration: a single number \code{>= -alpha};
-    \code{Inf} is allowed.}
+  \item{alpha}{discount: a single number; \discountRange{}.}
+  \item{theta}{concentration: a single number; \concentrationRange{}.}
 }
 \details{
   With \eqn{n} customers at \eqn{k} tables of sizes \eqn{n_j}, the draw

@@ -12,9 +12,8 @@ rgcrp(n, alpha = 0, theta = 1)
 \arguments{
   \item{n}{number of customers: a single whole number from 0 to
     \code{.Machine$integer.max}.}
-  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
-  \item{theta}{concentration: a single number \code{>= -alpha};
-    \code{Inf} is allowed.}
+  \item{alpha}{discount: a single number; \discountRange{}.}
+  \item{theta}{concentration: a single number; \concentrationRange{}.}
 }
 \details{
   The first customer sits at table 1. Customer \eqn{i + 1}, arriving when
@@ -39,6 +38,33 @@ rgcrp(n, alpha = 0, theta = 1)
   \code{theta = Inf} every customer opens a new table. With
   \code{alpha = 0} the draw equals \code{\link{rdovix}(n, theta)}.
 
+  \emph{A finite number of species.} A negative discount with
+  \eqn{\theta = m|\alpha|}{theta = m |alpha|} for a whole number \eqn{m}
+  (to rounding; other \code{theta} are refused, with the two nearest that
+  would do) is the third range of the process (Pitman 2006, Section 3.2;
+  Gnedin and Pitman 2006): the opening weight
+  \eqn{|\alpha|(m - K)}{|alpha| (m - K)} reaches 0 once all \eqn{m}
+  tables are open, and the partition is that of \code{n} draws from
+  \eqn{m} species whose abundances are symmetric
+  \eqn{\mathrm{Dirichlet}(|\alpha|)}{Dirichlet(|alpha|)}: the
+  Dirichlet-multinomial. As \eqn{m} grows with \eqn{\theta} fixed it
+  tends to the one-parameter process. The laws of the package
+  (\code{\link{dgcrp}}, \code{\link{dtables}},
+  \code{\link{expected_tables}}, \code{\link{dnew_tables}},
+  \code{\link{expected_frequencies}}, ...) take this range too, their
+  support ending at \eqn{\min(n, m)}{min(n, m)};
+  \code{\link{fit_gcrp}(finite = TRUE)} fits it and
+  \code{\link{richness}} estimates \eqn{m}. In this range the draw is
+  \emph{not} made seat by seat: the \eqn{m} abundances are drawn as
+  Gamma variables (on the log scale, so that a small \eqn{|\alpha|}
+  keeps them apart), the \code{n} customers are shared among the species
+  by binomial splits, shuffled, and the species numbered in order of first
+  use. The draw is exact in law and reproducible from the seed, but it
+  takes different random numbers from the seating rule. It costs
+  \eqn{O(n + m)} time and memory; past \eqn{2^{27}} species the
+  abundances are not drawn, and the table sizes come from
+  \code{\link{rsizes}} in \eqn{O(n)}, whatever \eqn{m} is.
+
   \emph{Cost.} A customer is seated by a plain scan while the tables are
   few, and by a descent through a tree of the tables' counts once they are
   many, \eqn{O(\log K)}{O(log K)} for \eqn{K} tables, with the labels those
@@ -60,6 +86,8 @@ rgcrp(n, alpha = 0, theta = 1)
   \refAldous{}
 
   \refPitmanBook{}
+
+  \refGnedinPitman{}
 }
 \seealso{
   \code{\link{rdovix}} for the one-parameter process.
@@ -77,12 +105,21 @@ set.seed(7); a <- rgcrp(50, alpha = 0, theta = 2)
 set.seed(7); b <- rdovix(50, theta = 2)
 identical(a, b)
 
+# m = 20 species of Dirichlet(0.5) abundances: never more than 20 tables
+set.seed(3)
+y <- rgcrp(1000, alpha = -0.5, theta = 10)
+max(y)
+expected_tables(1000, alpha = -0.5, theta = 10)
+
 # out of range parameters are refused
 try(rgcrp(10, alpha = 1))
 try(rgcrp(10, alpha = 0.3, theta = -0.5))
+try(rgcrp(10, alpha = -0.3, theta = 1))     # 1 / 0.3 species is not whole
 }
 \keyword{distribution}
 \concept{Chinese restaurant process}
 \concept{Pitman-Yor process}
 \concept{two-parameter Poisson-Dirichlet}
 \concept{random partition}
+\concept{Dirichlet-multinomial}
+\concept{finite number of species}

@@ -11,9 +11,8 @@ rgem(k, alpha = 0, theta = 1)
 }
 \arguments{
   \item{k}{number of weights: a single whole number \code{>= 0}.}
-  \item{alpha}{discount: a single number in \eqn{[0, 1)}.}
-  \item{theta}{concentration: a single number \code{>= -alpha};
-    \code{Inf} is allowed.}
+  \item{alpha}{discount: a single number; \discountRange{}.}
+  \item{theta}{concentration: a single number; \concentrationRange{}.}
 }
 \details{
   With independent

@@ -14,8 +14,8 @@ rsizes(n, alpha = 0, theta = 1)
 \arguments{
   \item{n}{the number of customers: a single whole number below
     \eqn{2^{53}}{2^53}.}
-  \item{alpha}{the discount: a number in \eqn{[0, 1)}.}
-  \item{theta}{the concentration: a number \code{>= -alpha}; \code{Inf}
+  \item{alpha}{the discount: \discountRange{}.}
+  \item{theta}{the concentration: \concentrationRange{}; \code{Inf}
     puts every customer at a table of its own.}
 }
 \details{

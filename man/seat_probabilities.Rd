@@ -13,9 +13,9 @@ seat_probabilities(x, alpha = 0, theta = 1)
   \item{x}{table labels, one per customer seated so far: a vector of any
     atomic type or a factor, without \code{NA}. A matrix is refused, since
     it could hold one partition or many: pass one column.}
-  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
-  \item{theta}{concentrations: numbers \code{>= -alpha}, recycled
-    against \code{alpha}; \code{Inf} is allowed.}
+  \item{alpha}{discounts: \discountRange{}.}
+  \item{theta}{concentrations, recycled against \code{alpha}:
+    \concentrationRange{}.}
 }
 \details{
   With \eqn{n} customers at \eqn{K} tables of sizes \eqn{n_j}, the next

@@ -19,9 +19,8 @@ var_new_tables(m, n, k, alpha = 0, theta = 1)
   \item{m}{numbers of further customers: whole numbers \code{>= 0}.}
   \item{k}{numbers of occupied tables: whole numbers from 1 to \code{n},
     or 0 when \code{n} is 0.}
-  \item{alpha}{discounts: numbers in \eqn{[0, 1)}.}
-  \item{theta}{concentrations: numbers \code{>= -alpha}; \code{Inf} is
-    allowed.}
+  \item{alpha}{discounts: \discountRange{}.}
+  \item{theta}{concentrations: \concentrationRange{}.}
 }
 \details{
   The variance is 0 where the count is certain: at \code{theta = -alpha}

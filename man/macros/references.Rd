@@ -26,3 +26,6 @@
 \newcommand{\refStewart1977}{Stewart, F. M. (1977). Computer algorithm for obtaining a random set of allele frequencies for a locus in an equilibrium population. \emph{Genetics}, \bold{86}(2), 482--483.}
 \newcommand{\refArratiaBarbourTavare}{Arratia, R., Barbour, A. D. and Tavaré, S. (2003). \emph{Logarithmic Combinatorial Structures: a Probabilistic Approach}. European Mathematical Society.}
 \newcommand{\refClopperPearson}{Clopper, C. J. and Pearson, E. S. (1934). The use of confidence or fiducial limits illustrated in the case of the binomial. \emph{Biometrika}, \bold{26}(4), 404--413. \doi{10.1093/biomet/26.4.404}}
+\newcommand{\refGnedinPitman}{Gnedin, A. and Pitman, J. (2006). Exchangeable Gibbs partitions and Stirling triangles. \emph{Journal of Mathematical Sciences}, \bold{138}(3), 5674--5685. \doi{10.1007/s10958-006-0335-z}}
+\newcommand{\refChao1984}{Chao, A. (1984). Nonparametric estimation of the number of classes in a population. \emph{Scandinavian Journal of Statistics}, \bold{11}(4), 265--270.}
+\newcommand{\refChao1987}{Chao, A. (1987). Estimating the population size for capture-recapture data with unequal catchability. \emph{Biometrics}, \bold{43}(4), 783--791. \doi{10.2307/2531532}}
