@@ -76,7 +76,7 @@ unbounded_log_likelihood <- function(data) log_likelihood(data, 0, best_theta(da
 # a golden search over the whole numbers between its neighbours. The
 # profile has one maximum in every case tried; the grid keeps a second one
 # from hiding the first where it is wide. Inf where the one-parameter
-# formula does at least as well as every m.
+# formula does as well as every m, to rounding.
 best_species <- function(data) {
   k <- data$tables
   grid <- unique(c(k, floor(k * 2^seq_len(floor(log2(2^53 / k))))))
@@ -86,7 +86,10 @@ best_species <- function(data) {
   high <- grid[min(at + 1L, length(grid))]
   fine <- species_profile(data)
   m <- whole_maximum(fine, low, high)
-  if (fine(m) <= unbounded_log_likelihood(data)) Inf else m
+  # the profile nears its end at Inf by about 1 / m, so that far out a gain
+  # is rounding, not evidence
+  unbounded <- unbounded_log_likelihood(data)
+  if (fine(m) <= unbounded + 1e-10 * (1 + abs(unbounded))) Inf else m
 }
 
 # The maximum of a function with one maximum over the whole numbers in

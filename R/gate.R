@@ -161,8 +161,8 @@ check_seated <- function(n, k, call = sys.call(-1L)) {
 
 # With a negative discount no more tables than its m species can be open.
 check_within_species <- function(k, alpha, theta, call = sys.call(-1L)) {
+  if (!any(alpha < 0)) return(invisible())
   finite <- rep_len(alpha < 0, max(length(k), length(alpha), length(theta)))
-  if (!any(finite)) return(invisible())
   m <- rep_len(species_count(alpha, theta), length(finite))
   over <- which(finite & rep_len(k, length(finite)) > m)[1L]
   if (is.na(over)) return(invisible())

@@ -186,6 +186,8 @@ test_that("the finite fit meets its ends: the one-parameter formula and equal ab
   expect_identical(confint(wide)["species", 2], Inf)
   expect_identical(confint(wide)["alpha", 2], 0)
   expect_output(print(wide), "species = Inf")
+  # far out the profile is within rounding of its end: no m of 1e14 from that
+  expect_identical(coef(fit_gcrp(sizes = c(5, 1, 1), finite = TRUE))[["species"]], Inf)
   r <- richness(wide)
   expect_identical(r$estimate[1:3], rep(Inf, 3))
   # counts more even than equal abundances: the uniform multinomial, alpha = -Inf
