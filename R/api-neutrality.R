@@ -4,30 +4,25 @@
 
 expected_homozygosity <- function(n, k, alpha = 0) {
   args <- gate_given_tables(n, k, alpha)
-  call <- sys.call()
-  value <- by_given_set(args, function(n, k, alpha, at) {
-    homozygosity_moments(n, k, alpha, call)[["mean"]]
-  })
-  shaped_like(value, n, k, alpha)
+  shaped_like(homozygosity_moment(args, "mean", sys.call()), n, k, alpha)
 }
 
 var_homozygosity <- function(n, k, alpha = 0) {
   args <- gate_given_tables(n, k, alpha)
-  call <- sys.call()
-  value <- by_given_set(args, function(n, k, alpha, at) {
-    homozygosity_moments(n, k, alpha, call)[["variance"]]
-  })
-  shaped_like(value, n, k, alpha)
+  shaped_like(homozygosity_moment(args, "variance", sys.call()), n, k, alpha)
 }
 
 # Nei's unbiased gene diversity, whose mean follows from E F's.
 expected_heterozygosity <- function(n, k, alpha = 0) {
   args <- gate_given_tables(n, k, alpha)
-  call <- sys.call()
-  homozygosity <- by_given_set(args, function(n, k, alpha, at) {
-    homozygosity_moments(n, k, alpha, call)[["mean"]]
-  })
+  homozygosity <- homozygosity_moment(args, "mean", sys.call())
   shaped_like(ifelse(args$n > 1, args$n / (args$n - 1) * (1 - homozygosity), NaN), n, k, alpha)
+}
+
+# One moment of the homozygosity at each checked (n, k, alpha), found once
+# for each distinct one; `call` is the front end's, for its refusals.
+homozygosity_moment <- function(args, moment, call) {
+  by_given_set(args, function(n, k, alpha, at) homozygosity_moments(n, k, alpha, call)[[moment]])
 }
 
 expected_frequencies_given <- function(l, n, k, alpha = 0) {

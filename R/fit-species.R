@@ -24,14 +24,12 @@ abundance_score <- function(data, a, m) {
 }
 
 # The a that maximises the likelihood at m species, searched for in log a
-# from `near` outward where a neighbouring m's is known.
-best_abundance <- function(data, m, tol = 1e-12, near = NULL) {
+# from `near` outward: from a neighbouring m's a where it is known.
+best_abundance <- function(data, m, tol = 1e-12, near = 1) {
   evenness <- data$n * (data$n - 1) / m - sum(data$count * data$size * (data$size - 1))
   if (evenness >= 0) return(Inf)
   score <- function(log_a) abundance_score(data, exp(log_a), m)
-  if (is.null(near) || !is.finite(near)) {
-    return(root_above(function(a) abundance_score(data, a, m), 0, rising = FALSE, tol))
-  }
+  if (!is.finite(near)) near <- 1
   width <- 1 / 16
   low <- log(near) - width
   high <- log(near) + width
@@ -58,7 +56,7 @@ best_abundance <- function(data, m, tol = 1e-12, near = NULL) {
 # The profile log-likelihood of m, a whole number of species >= K, as a
 # function that starts each search for a from the last one's a.
 species_profile <- function(data, tol = 1e-10) {
-  near <- NULL
+  near <- 1
   function(m) {
     vapply(m, function(m) {
       a <- best_abundance(data, m, tol, near)
@@ -117,19 +115,19 @@ whole_maximum <- function(f, low, high) {
 fit_species <- function(data, call) {
   m <- best_species(data)
   if (is.infinite(m)) {
-    theta <- best_theta(data, 0)
-    estimate <- c(alpha = 0, theta = theta, species = Inf)
     a <- 0
+    estimate <- c(alpha = 0, theta = best_theta(data, 0), species = Inf)
+    value <- log_likelihood(data, 0, estimate[["theta"]])
   } else {
     a <- best_abundance(data, m)
     estimate <- c(alpha = -a, theta = m * a, species = m)
+    value <- species_log_likelihood(data, a, m)
   }
   structure(list(
     coefficients = estimate,
     free = c("alpha", "species"),
     information = species_information(data, a, m),
-    log_likelihood = if (is.infinite(m)) unbounded_log_likelihood(data) else
-      species_log_likelihood(data, a, m),
+    log_likelihood = value,
     boundary = is.infinite(m) || is.infinite(a),
     finite = TRUE,
     data = data,

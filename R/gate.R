@@ -160,15 +160,13 @@ check_seated <- function(n, k, call = sys.call(-1L)) {
 }
 
 # With a negative discount no more tables than its m species can be open.
+# alpha and theta are recycled together; k is one count or recycled with them.
 check_within_species <- function(k, alpha, theta, call = sys.call(-1L)) {
-  if (!any(alpha < 0)) return(invisible())
-  finite <- rep_len(alpha < 0, max(length(k), length(alpha), length(theta)))
-  m <- rep_len(species_count(alpha, theta), length(finite))
-  over <- which(finite & rep_len(k, length(finite)) > m)[1L]
+  over <- which(alpha < 0 & k > species_count(alpha, theta))[1L]
   if (is.na(over)) return(invisible())
   refuse(sprintf("%s tables are more than the m = theta / |alpha| = %s species of alpha < 0",
-                 format(rep_len(k, length(finite))[over], scientific = FALSE),
-                 format(m[over], scientific = FALSE)), call)
+                 format(rep_len(k, over)[over], scientific = FALSE),
+                 format(species_count(alpha[over], theta[over]), scientific = FALSE)), call)
 }
 
 # One restaurant: single counts of customers and tables.

@@ -12,7 +12,9 @@
 predict_exact_reach <- 1
 
 openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_exact_reach) {
-  shape <- NULL
+  # the band's standardised ends: normal for the unseen species, else the
+  # limit's, found once and only if the chain is out of reach
+  shape <- if (alpha < 0) stats::qnorm(probs)
   bands <- lapply(m, function(steps) {
     chain <- openings_chain(steps, n, k, alpha, theta)
     support <- chain$support
@@ -21,11 +23,7 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_ex
     if (law_seconds(chain) <= exact_reach) {
       return(list(ends = window_quantile(openings_law(chain), probs, TRUE, FALSE), method = "exact"))
     }
-    if (alpha < 0) {
-      shape <- stats::qnorm(probs)
-    } else if (is.null(shape)) {
-      shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
-    }
+    if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
     with(chain, {
       mean <- mean_openings(steps, seated, tables, alpha, theta)
       spread <- openings_spread(steps, seated, tables, alpha, theta)

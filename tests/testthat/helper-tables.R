@@ -73,3 +73,22 @@ variance_by_recursion <- function(steps, seated, tables, alpha, theta) {
   }
   v
 }
+
+# openings_band() taken past the chain's reach even where the exact law is
+# cheap, against qnew_tables() for each row of `cases` (m, n, k, alpha,
+# theta): every quantile within one table, and, rounded to the nearest
+# count, most of them exact, which a shift of one table would not leave.
+expect_band_near_exact <- function(cases, method) {
+  probs <- c(0.025, 0.1, 0.25, 0.5, 0.75, 0.9, 0.975)
+  matched <- 0
+  for (r in seq_len(nrow(cases))) {
+    with(cases[r, ], {
+      band <- openings_band(probs, m, n, k, alpha, theta, exact_reach = -1)
+      expect_identical(band$method, method)
+      exact <- qnew_tables(probs, m, n, k, alpha, theta)
+      expect_lte(max(abs(band$ends - exact)), 1, label = sprintf("m = %g, n = %g", m, n))
+      matched <<- matched + sum(band$ends == exact)
+    })
+  }
+  expect_gte(matched, 0.75 * length(probs) * nrow(cases))
+}

@@ -249,23 +249,9 @@ test_that("without a discount the band is the exact law at any m", {
 test_that("with a discount, the limit law with the exact mean and spread gives the exact band", {
   # against the chain where both run, from a few customers to the tomato
   # data, every quantile within one table
-  probs <- c(0.025, 0.1, 0.25, 0.5, 0.75, 0.9, 0.975)
   cases <- data.frame(m = c(1e4, 2e4, 5000, 2e4), n = c(2586, 50, 10, 5), k = c(1825, 20, 3, 1),
                       alpha = c(0.6119, 0.5, 0.8, 0.3), theta = c(741.33, 2, -0.5, 10))
-  matched <- 0
-  for (r in seq_len(nrow(cases))) {
-    with(cases[r, ], {
-      # the limit band even where the exact law is cheap
-      band <- openings_band(probs, m, n, k, alpha, theta, exact_reach = -1)
-      expect_identical(band$method, "limit")
-      exact <- qnew_tables(probs, m, n, k, alpha, theta)
-      expect_lte(max(abs(band$ends - exact)), 1, label = sprintf("m = %g, n = %g", m, n))
-      matched <<- matched + sum(band$ends == exact)
-    })
-  }
-  # rounded to the nearest count, most ends are the exact ones: a shift of
-  # one table would leave few
-  expect_gte(matched, 0.75 * length(probs) * nrow(cases))
+  expect_band_near_exact(cases, "limit")
   # a discount so small that the limit is never reached: the law without one
   exact <- predict(fit_gcrp(frequencies = tomato_est, alpha = 0), c(1e6, 1e12))
   for (alpha in c(1e-8, 1e-15, 1e-30, 1e-300)) {

@@ -273,19 +273,8 @@ test_that("a negative discount outside its range gets the package's own message"
 test_that("past the chain's reach, the normal band of the unseen species is the exact one", {
   # against the chain where both run, from a few unseen species to hundreds,
   # every quantile within one species
-  probs <- c(0.025, 0.1, 0.25, 0.5, 0.75, 0.9, 0.975)
   cases <- data.frame(m = c(1e4, 500, 1e5, 2e4, 50), n = c(2000, 100, 50, 300, 30),
                       k = c(200, 40, 10, 250, 20), alpha = c(-0.5, -2, -0.1, -1, -0.5),
                       theta = c(150, 200, 3, 300, 15))
-  matched <- 0
-  for (r in seq_len(nrow(cases))) {
-    with(cases[r, ], {
-      band <- openings_band(probs, m, n, k, alpha, theta, exact_reach = -1)
-      expect_identical(band$method, "normal")
-      exact <- qnew_tables(probs, m, n, k, alpha, theta)
-      expect_lte(max(abs(band$ends - exact)), 1, label = sprintf("m = %g, n = %g", m, n))
-      matched <<- matched + sum(band$ends == exact)
-    })
-  }
-  expect_gte(matched, 0.75 * length(probs) * nrow(cases))
+  expect_band_near_exact(cases, "normal")
 })
