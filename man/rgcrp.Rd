@@ -55,15 +55,17 @@ rgcrp(n, alpha = 0, theta = 1)
   support ending at \eqn{\min(n, m)}{min(n, m)};
   \code{\link{fit_gcrp}(finite = TRUE)} fits it and
   \code{\link{richness}} estimates \eqn{m}. In this range the draw is
-  \emph{not} made seat by seat: the \eqn{m} abundances are drawn as
-  Gamma variables (on the log scale, so that a small \eqn{|\alpha|}
-  keeps them apart), the \code{n} customers are shared among the species
-  by binomial splits, shuffled, and the species numbered in order of first
-  use. The draw is exact in law and reproducible from the seed, but it
-  takes different random numbers from the seating rule. It costs
-  \eqn{O(n + m)} time and memory; past \eqn{2^{27}} species the
-  abundances are not drawn, and the table sizes come from
-  \code{\link{rsizes}} in \eqn{O(n)}, whatever \eqn{m} is.
+  \emph{not} made seat by seat. The species are halved again and again,
+  each half holding a beta share of its parent's abundance (the
+  Dirichlet's aggregation) and so a binomial share of its customers, until
+  every block of species with customers is one species or one customer;
+  the customers are then shuffled and the species numbered in order of
+  first use. The draw is exact in law and reproducible from the seed, but
+  it takes different random numbers from the seating rule. It costs
+  \eqn{O(n)} for the labels and \eqn{O(K \log m)}{O(K log m)} vector
+  operations for the halvings, nothing that grows with the unseen
+  species: a million customers among \eqn{10^8}{1e8} species take under a
+  second.
 
   \emph{Cost.} A customer is seated by a plain scan while the tables are
   few, and by a descent through a tree of the tables' counts once they are

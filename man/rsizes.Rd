@@ -41,6 +41,15 @@ rsizes(n, alpha = 0, theta = 1)
   seconds. Where more than \eqn{2^{27}}{2^27} tables are expected (a
   gigabyte of sizes) the draw is refused, with the expected number and
   what it would take.
+
+  With a negative discount, \eqn{m} species (see \code{\link{rgcrp}}),
+  the customers of each species met are drawn by halving the species, and
+  their sizes put in a size-biased order, the order in which a shuffled
+  sample meets them: \eqn{O(K \log m)}{O(K log m)} vector operations,
+  about 2 microseconds a table and halving, with no term in \code{n} or in
+  the species unseen. \code{rsizes(1e12, -0.5, 0.5 * 1e6)} takes under a
+  second; \code{rsizes(1e8, -1e-9, 1e-9 * 2^50)}, 5 million tables of 50
+  halvings each, about 45 seconds.
 }
 \value{
   A numeric vector of table sizes (doubles, which hold every count below

@@ -123,8 +123,10 @@ test_that("draws with a negative discount follow the enumerated law", {
   chi_square_p <- function(observed, p) {
     suppressWarnings(stats::chisq.test(observed, p = p / sum(p))$p.value)
   }
-  # the second case has more species than the abundances are drawn for
-  for (case in list(c(alpha = -0.5, theta = 1.5), c(alpha = -2^-26, theta = 4))) {
+  # the species' shares drawn through their logits (shapes below 1), by
+  # rbeta(), and down 28 halvings to 2^28 species of tiny abundance
+  for (case in list(c(alpha = -0.5, theta = 1.5), c(alpha = -2, theta = 6),
+                    c(alpha = -2^-26, theta = 4))) {
     alpha <- case[["alpha"]]
     theta <- case[["theta"]]
     info <- sprintf("alpha = %g, theta = %g", alpha, theta)
@@ -139,8 +141,16 @@ test_that("draws with a negative discount follow the enumerated law", {
     counts <- tabulate(rtables(4000, 6, alpha, theta), 6)
     law <- dtables(1:6, 6, alpha, theta)
     expect_gt(chi_square_p(counts[law > 0], law[law > 0]), 1e-3, label = info)
-    tables <- vapply(1:4000, function(i) length(rsizes(6, alpha, theta)), 1)
+    sizes <- replicate(4000, paste(rsizes(6, alpha, theta), collapse = " "))
+    tables <- lengths(strsplit(sizes, " "))
     expect_gt(chi_square_p(tabulate(tables, 6)[law > 0], law[law > 0]), 1e-3, label = info)
+    # the sizes in order of opening: those of the labels in order of first use
+    six <- all_partitions(6)
+    in_order <- vapply(six, function(x) paste(tabulate(x), collapse = " "), "")
+    law <- tapply(dgcrp(six, alpha, theta), in_order, sum)
+    law <- law[law > 0]
+    expect_true(all(sizes %in% names(law)), label = info)
+    expect_gt(chi_square_p(table(factor(sizes, names(law))), law), 1e-3, label = info)
   }
   # the same seed, the same draw; labels in order of first use
   set.seed(7)
