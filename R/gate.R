@@ -136,7 +136,11 @@ check_species <- function(alpha, theta, call = sys.call(-1L)) {
            call)
   }
   m <- theta / -alpha
-  off <- which(abs(m - round(m)) > 1e-9 * pmax(m, 1) | m > 2^53 | round(m) < 1)[1L]
+  if (any(m > 2^53)) {
+    refuse(sprintf("with alpha < 0, theta / |alpha| = %s species is more than 2^53 can count",
+                   format(max(m), digits = 8)), call)
+  }
+  off <- which(abs(m - round(m)) > 1e-9 * pmax(m, 1) | round(m) < 1)[1L]
   if (is.na(off)) return(invisible())
   below <- max(floor(m[off]), 1)
   refuse(sprintf(paste("with alpha < 0, theta / |alpha| must be a whole number m >= 1 of",

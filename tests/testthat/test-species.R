@@ -263,6 +263,7 @@ test_that("a negative discount outside its range gets the package's own message"
     list(quote(expected_tables(5, -0.3, 0)), "with alpha < 0, theta must be finite and > 0"),
     list(quote(dtables(1, 5, -0.3, -0.6)), "with alpha < 0, theta must be finite and > 0"),
     list(quote(rgcrp(5, -0.3, Inf)), "with alpha < 0, theta must be finite and > 0"),
+    list(quote(expected_tables(5, -0.5, 0.5 * 2^54)), "is more than 2^53 can count"),
     list(quote(expected_tables(5, c(-0.5, 1.2), 1)), "alpha must be below 1"),
     list(quote(expected_new_tables(10, 20, 5, -1, 3)),
          "5 tables are more than the m = theta / |alpha| = 3 species"),
