@@ -38,6 +38,8 @@ faults <- list(
   list("R/fit-species.R", "m <- whole_maximum(fine, low, high)", "m <- grid[at]", "species"),
   list("R/fit-species.R", "first_inside(function(x) !inside(x), m, outside) - 1", "first_inside(function(x) !inside(x), m, outside)", "species"),
   list("R/fit-species.R", "variance <- f2 * (shrink / 2 * ratio^2 + shrink^2 * ratio^3 + shrink^2 / 4 * ratio^4)", "variance <- f2 * (shrink / 2 * ratio^2 + shrink^2 * ratio^3 + shrink / 4 * ratio^4)", "species"),
+  list("R/fit-species.R", "lower <- if (inside(k)) k else first_inside(inside, k, m)", "lower <- if (inside(k)) k else first_inside(inside, k, m) + 1", "species"),
+  list("R/fit-species.R", "- a * run_sum(power_run(1), m * a + 1, 1, data$n - 1)", "- a * run_sum(power_run(1), m * a, 1, data$n - 1)", "species"),
   list("R/law-band.R", "if (alpha < 0) stats::qnorm(probs)", "if (alpha < 0) stats::qnorm(probs) * 0.8", "species")
 )
 args <- commandArgs(TRUE)

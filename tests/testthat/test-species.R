@@ -4,6 +4,16 @@
 finite_cases <- list(c(alpha = -0.5, theta = 1.5), c(alpha = -2, theta = 8),
                      c(alpha = -0.25, theta = 0.5))
 
+# At each end of alpha's profile interval, the likelihood maximised by brute
+# force over every m from K to `most` lies on the cut.
+expect_discount_ends_on_cut <- function(fit, x, most) {
+  cutoff <- logLik(fit)[1] - stats::qchisq(0.95, 1) / 2
+  for (alpha in confint(fit)["alpha", ]) {
+    expect_equal(max(dgcrp(x, alpha, -alpha * (max(x):most), log = TRUE)), cutoff,
+                 tolerance = 1e-9, info = sprintf("alpha = %g", alpha))
+  }
+}
+
 # (x)_n / (y)_n in logs, cancellation-free where both are large.
 log_rising_ratio <- function(x, y, n) lgamma(x + n) - lgamma(x) - lgamma(y + n) + lgamma(y)
 
@@ -184,6 +194,7 @@ test_that("the finite fit is the maximum over whole m and alpha < 0", {
   expect_lt(profile[ends[2] - 17], cutoff)
   expect_lt(confint(fit)["alpha", 1], estimate[["alpha"]])
   expect_gt(confint(fit)["alpha", 2], estimate[["alpha"]])
+  expect_discount_ends_on_cut(fit, rep(seq_along(sizes), sizes), 5000)
 })
 
 test_that("the finite fit meets its ends: the one-parameter formula and equal abundances", {
@@ -228,6 +239,18 @@ test_that("the finite fit's methods and richness answer", {
   x <- rgcrp(2000, -0.5, 150)
   fit <- fit_gcrp(x, finite = TRUE)
   m <- coef(fit)[["species"]]
+  # the profile intervals by brute force: m's lower end above K, inside the
+  # cut with its neighbour below outside, and alpha's ends on the cut
+  lower <- confint(fit)[["species", 1]]
+  cutoff <- logLik(fit)[1] - stats::qchisq(0.95, 1) / 2
+  profile <- function(m) {
+    stats::optimize(function(a) dgcrp(x, -a, m * a, log = TRUE), c(1e-3, 100), maximum = TRUE,
+                    tol = 1e-10)$objective
+  }
+  expect_gt(lower, max(x))
+  expect_gte(profile(lower), cutoff)
+  expect_lt(profile(lower - 1), cutoff)
+  expect_discount_ends_on_cut(fit, x, 3000)
   s <- summary(fit)
   expect_identical(rownames(s$coefficients), c("alpha", "theta", "species"))
   expect_gt(s$species_test[["statistic"]], 0)
