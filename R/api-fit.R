@@ -8,7 +8,7 @@ fit_gcrp <- function(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite =
     refuse("`alpha` cannot be fixed with `finite = TRUE`: the finite family fits it with m", call)
   }
   if (!is.null(alpha)) alpha <- check_single_discount(alpha)
-  check_fittable(data, call)
+  check_fittable(data, finite, call)
   if (finite) fit_species(data, call) else fit_partition(data, alpha, call)
 }
 

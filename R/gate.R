@@ -417,18 +417,25 @@ read_frequencies <- function(frequencies, call) {
   partition_summary(as.double(size), as.double(counts))
 }
 
-# A partition whose likelihood has a maximum.
-check_fittable <- function(data, call = sys.call(-1L)) {
+# A partition whose likelihood has a maximum, in the finite family or the
+# infinite ones.
+check_fittable <- function(data, finite, call = sys.call(-1L)) {
   if (data$n < 2) {
     refuse("fewer than two customers: the partition says nothing about alpha and theta", call)
   }
   if (data$tables == 1) {
-    refuse(paste("one table: the likelihood grows without bound toward theta = -alpha,",
-                 "so no maximum exists"), call)
+    refuse(paste("one table:", if (finite) {
+      "m = 1 species seats it with probability 1 at every alpha, so alpha has no estimate"
+    } else {
+      "the likelihood grows without bound toward theta = -alpha, so no maximum exists"
+    }), call)
   }
   if (data$tables == data$n) {
-    refuse(paste("every customer alone: the likelihood grows without bound toward",
-                 "alpha = 1 or theta = Inf, so no maximum exists"), call)
+    refuse(paste("every customer alone:", if (finite) {
+      "the likelihood rises toward 1 as m and -alpha grow without bound, so no maximum exists"
+    } else {
+      "the likelihood grows without bound toward alpha = 1 or theta = Inf, so no maximum exists"
+    }), call)
   }
 }
 

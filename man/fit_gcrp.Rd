@@ -103,7 +103,11 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE)
   No maximum exists for one table (the likelihood grows toward
   \code{theta = -alpha}), for every customer alone (it grows toward
   \code{alpha = 1} or \code{theta = Inf}), or for fewer than two customers;
-  these are refused with an error that says so.
+  these are refused with an error that says so. With \code{finite = TRUE}
+  the same partitions are refused for the finite family's reasons: one
+  table is seated with probability 1 by one species at every
+  \code{alpha}, and every customer alone is ever likelier as \code{m} and
+  \code{-alpha} grow.
 
   \emph{Uncertainty.} \code{vcov} is the inverse of the observed
   information at the estimate, from the analytic second derivatives, for

@@ -297,6 +297,8 @@ test_that("a negative discount outside its range gets the package's own message"
     list(quote(update_theta(1, 5, 3, alpha = -0.5)), "alpha must be in [0,1)"),
     list(quote(fit_gcrp(1:3, alpha = 0.2, finite = TRUE)), "cannot be fixed with `finite = TRUE`"),
     list(quote(fit_gcrp(1:3, finite = NA)), "`finite` must be TRUE or FALSE"),
+    list(quote(fit_gcrp(sizes = 5, finite = TRUE)), "m = 1 species seats it with probability 1"),
+    list(quote(fit_gcrp(1:4, finite = TRUE)), "rises toward 1 as m and -alpha grow without bound"),
     list(quote(richness(1:3)), "`fit` must be a fit from fit_gcrp()")
   )
   for (case in refused) {
