@@ -25,28 +25,47 @@ new_tables_family <- list(
 law_density <- function(args, family, log, call) {
   # without logs, the table counts beyond the largest asked for are not needed
   top <- if (log) function(k) Inf else function(k) max(k[is.finite(k)], 0)
-  answer_by_law(args, family, function(law, k) window_density(law, k, log),
-                function(chain, ends, k) density_at_ends(chain, ends, k, log), top, call)
+  density <- function(law, k) window_density(law, k, log)
+  answer_by_law(args, family, density,
+                function(chain, ends, k) density_at_ends(chain, ends, k, log), top, call,
+                direct = by_species_sums(density, function(k) min(k)))
 }
 
 law_distribution <- function(args, family, lower.tail, log.p, call) {
-  answer_by_law(args, family, function(law, q) {
-    window_distribution(law, q, lower.tail, log.p)
-  }, function(chain, ends, q) distribution_at_ends(chain, ends, q, lower.tail, log.p), call = call)
+  distribution <- function(law, q) window_distribution(law, q, lower.tail, log.p)
+  answer_by_law(args, family, distribution, function(chain, ends, q) {
+    distribution_at_ends(chain, ends, q, lower.tail, log.p)
+  }, call = call, direct = by_species_sums(distribution, function(q) min(floor(q))))
 }
 
-# Without a discount, and past `exact_reach` seconds of the chain, the
-# quantiles of probabilities come from the characteristic function, as the
-# bands of predict() do, at any size.
+# Past `exact_reach` seconds of the chain, the quantiles of probabilities
+# come without a discount from the characteristic function, as the bands of
+# predict() do, at any size; with a negative one from the species' sums,
+# over the whole support where a target is beyond what a window tells.
 law_quantile <- function(args, family, lower.tail, log.p, call, exact_reach = predict_exact_reach) {
-  inverted <- function(chain, p) {
+  quantile <- function(law, p) window_quantile(law, p, lower.tail, log.p)
+  deepest <- function(p) if (log.p && any(p < log(trusted_probability))) -Inf else Inf
+  summed <- by_species_sums(quantile, deepest, exact_reach)
+  direct <- function(chain, p) {
+    if (chain$alpha < 0) return(summed(chain, p))
     if (chain$alpha != 0 || log.p || law_seconds(chain) <= exact_reach) return(NULL)
     bernoulli_sum_quantiles(chain, if (lower.tail) p else 1 - p)
   }
-  answer_by_law(args, family, function(law, p) {
-    window_quantile(law, p, lower.tail, log.p)
-  }, function(chain, ends, p) quantile_at_ends(chain, ends, p, lower.tail, log.p), call = call,
-  direct = inverted)
+  answer_by_law(args, family, quantile, function(chain, ends, p) {
+    quantile_at_ends(chain, ends, p, lower.tail, log.p)
+  }, call = call, direct = direct)
+}
+
+# With a negative discount, and past `exact_reach` seconds of the chain,
+# the answers from the window of the Dirichlet-multinomial sums, reaching
+# down to the count `deepest(x)`, where they keep their digits; NULL, for
+# the chain, elsewhere.
+by_species_sums <- function(answer, deepest, exact_reach = predict_exact_reach) {
+  function(chain, x) {
+    if (chain$alpha >= 0 || law_seconds(chain) <= exact_reach) return(NULL)
+    law <- species_sum_law(chain, deepest(x))
+    if (is.null(law)) NULL else answer(law, x)
+  }
 }
 
 # P(K_n <= q) for one law, elementwise over q, summed from the law's window

@@ -5,13 +5,16 @@
 # variance: the limit alone would miss both by terms of order
 # (theta + n) / m, which at m = 10 n narrow the band by a tenth. With a
 # negative discount the new tables are the unseen species that the further
-# customers find, a sum of exchangeable indicators, and the band past the
-# chain's reach is the normal one of the same mean and variance.
+# customers find, a sum of exchangeable indicators. Past the chain's reach
+# their exact law comes from the Dirichlet-multinomial sums where those
+# keep their digits (few species left unseen), and the band is otherwise
+# the normal one of the same mean and variance.
 
 # The chain's cost up to which predict() takes the exact law, in seconds.
 predict_exact_reach <- 1
 
-openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_exact_reach) {
+openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_exact_reach,
+                          species_sums = TRUE) {
   # the band's standardised ends: normal for the unseen species, else the
   # limit's, found once and only if the chain is out of reach
   shape <- if (alpha < 0) stats::qnorm(probs)
@@ -22,6 +25,10 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_ex
     if (alpha == 0) return(list(ends = bernoulli_sum_quantiles(chain, probs), method = "exact"))
     if (law_seconds(chain) <= exact_reach) {
       return(list(ends = window_quantile(openings_law(chain), probs, TRUE, FALSE), method = "exact"))
+    }
+    summed <- if (alpha < 0 && species_sums) species_sum_law(chain)
+    if (!is.null(summed)) {
+      return(list(ends = window_quantile(summed, probs, TRUE, FALSE), method = "exact"))
     }
     if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
     with(chain, {

@@ -122,6 +122,7 @@ finite_log_law <- function(law, top, call = NULL) {
 
 # log P(K = k) for counts k of the law's support.
 far_log_density <- function(law, k) {
+  if (!is.null(law$log_p)) return(law$log_p[k - law$first + 1])
   if (law$alpha < 0) return(finite_log_law(law, max(k))[k - law$offset + 1])
   by_tilted_windows(law, k - law$offset, function(window, j) {
     log(window$p[j - window$first + 1]) + tilt(law, window$other, j)
@@ -133,8 +134,14 @@ far_log_density <- function(law, k) {
 # terms the window leaves out are negligible.
 far_log_tail <- function(law, k, lower.tail) {
   edge <- k - law$offset + if (lower.tail) 0 else 1  # the tail's count nearest the bulk
-  if (law$alpha < 0) {
+  if (!is.null(law$log_p)) {
+    # the window of the species' sums, negligible below its first count
+    lp <- law$log_p
+    edge <- k - law$first + if (lower.tail) 0 else 1
+  } else if (law$alpha < 0) {
     lp <- finite_log_law(law, if (lower.tail) max(k) else Inf)
+  }
+  if (law$alpha < 0) {
     sums <- if (lower.tail) cumulative_log_sum(lp) else rev(cumulative_log_sum(rev(lp)))
     return(sums[edge + 1])
   }

@@ -53,7 +53,10 @@ discovery_probability(m, n, k, alpha = 0, theta = 1)
   no new table and a new table for every customer, the two ends of the
   support, are exact in closed form at any \code{m}, and past about ten
   minutes of estimated work the rest is refused with what it would take.
-  \code{rnew_tables} draws only the customers who open tables, as
+  With a negative discount, past about a second of the chain, the law
+  comes from the Dirichlet-multinomial sum over the species still unseen,
+  as in \code{\link{dtables}}, wherever few of them are expected to stay
+  unseen. \code{rnew_tables} draws only the customers who open tables, as
   \code{\link{rtables}} does, and returns integers, as
   \code{\link{rbinom}} does, or doubles when \code{m} passes
   \code{.Machine$integer.max}.

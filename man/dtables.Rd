@@ -80,6 +80,24 @@ rtables(nsim, n, alpha = 0, theta = 1)
   below the one asked for, at a cost of \code{n} times their number,
   refused past ten minutes as above.
 
+  Past about a second of the chain the law is taken from that sum
+  instead, written over the \eqn{u}{u} species still unseen,
+  \deqn{P(K_n = m - u) = \binom{m}{u} \sum_{i \ge 0} (-1)^i
+    \binom{m - u}{i} R_{u + i},}{P(K_n = m - u) = choose(m, u) sum_i (-1)^i choose(m - u, i) R[u + i],}
+  where \eqn{R_v}{R[v]}, the chance that the customers miss \eqn{v}
+  given species, is a ratio of rising factorials summed with its digits at
+  any \code{n}. Its terms fall like a Poisson series in \eqn{\lambda}{lambda},
+  the expected number of species never seen, and cancel by about
+  \eqn{e^{2\lambda}}{exp(2 lambda)}: it is used where
+  \eqn{\lambda \le 4}{lambda <= 4} and each sum loses at most four
+  digits, which is where \code{n} is large against the species, and it
+  keeps its relative digits down the far tails. Its cost is some sixty
+  terms for each count from \eqn{\min(n, m)}{min(n, m)} down to the
+  lowest asked for (at most 1e5 counts), whatever \code{n} is:
+  \code{dtables(990:1000, 1e12, -0.5, 500)} takes milliseconds. Where
+  many species stay unseen (\code{lambda > 4}) and the chain is out of
+  reach, the law is refused as above.
+
   \emph{The ends of the support are exact at any size.} \eqn{P(K_n = 1)}
   and \eqn{P(K_n = n)} are products over the customers, taken in closed
   form, so \code{dtables(c(1, n), n, ...)}, the tails that stop there and

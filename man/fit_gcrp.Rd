@@ -163,7 +163,9 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE)
       follow by inverting it on a grid of a few hundred points, exact up
       to rounding (about \eqn{10^{-13}}{1e-13} in each tail) at any
       \code{m}. With one, from the chain of \code{\link{qnew_tables}},
-      where that takes about a second or less.
+      where that takes about a second or less; with a negative discount
+      also past that, from the Dirichlet-multinomial sum, where few
+      species are expected to stay unseen.
     \item \code{"limit"}: with a discount, past that. Given \eqn{n}
       customers at \eqn{k} tables, the new tables \eqn{J_m} among
       \eqn{m} more satisfy \eqn{J_m / m^\alpha \to B S}{J_m / m^alpha -> B S}
@@ -180,8 +182,9 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE)
       quantiles are exact or one table off; the limit alone, scaled by
       \eqn{m^\alpha}{m^alpha}, would be off by a fifth at \code{m = 4n}.
     \item \code{"normal"}: a fit of the finite family, past the chain's
-      reach. The new tables are then the unseen species that the further
-      customers find, a sum of exchangeable indicators, and the band is
+      reach, where many species are expected to stay unseen (where few
+      are, the band is \code{"exact"}). The new tables are then the
+      unseen species that the further customers find, a sum of exchangeable indicators, and the band is
       the normal one with their exact mean and variance and a continuity
       correction. Against the exact law where both run (from 10 to 250
       species seen, 20 to 300 unseen, \code{m} up to \code{1e5}) its

@@ -40,7 +40,9 @@ faults <- list(
   list("R/fit-species.R", "variance <- f2 * (shrink / 2 * ratio^2 + shrink^2 * ratio^3 + shrink^2 / 4 * ratio^4)", "variance <- f2 * (shrink / 2 * ratio^2 + shrink^2 * ratio^3 + shrink / 4 * ratio^4)", "species"),
   list("R/fit-species.R", "lower <- if (inside(k)) k else first_inside(inside, k, m)", "lower <- if (inside(k)) k else first_inside(inside, k, m) + 1", "species"),
   list("R/fit-species.R", "- a * run_sum(power_run(1), m * a + 1, 1, data$n - 1)", "- a * run_sum(power_run(1), m * a, 1, data$n - 1)", "species"),
-  list("R/law-band.R", "if (alpha < 0) stats::qnorm(probs)", "if (alpha < 0) stats::qnorm(probs) * 0.8", "species")
+  list("R/law-band.R", "if (alpha < 0) stats::qnorm(probs)", "if (alpha < 0) stats::qnorm(probs) * 0.8", "species"),
+  list("R/law-species.R", "log_rising_ratio(total - v * a, total, v * a, chain$steps)", "log_rising_ratio(total - v * a, total, v * a, chain$steps + 1)", "species"),
+  list("R/law-far-tails.R", "edge <- k - law$first + if (lower.tail) 0 else 1", "edge <- k - law$first + if (lower.tail) 1 else 1", "species")
 )
 args <- commandArgs(TRUE)
 which <- if (length(args)) as.integer(args) else seq_along(faults)

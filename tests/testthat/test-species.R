@@ -129,6 +129,70 @@ test_that("the far tails with a negative discount keep their digits", {
                log(6) + log_rising_ratio(200, 1200, n), tolerance = 1e-9)
 })
 
+test_that("past the chain's reach, few species left unseen, the Dirichlet-multinomial sums give the law", {
+  # the sums' window against the chain in logs over every count it holds,
+  # the tables' law and the new tables' after K of m species
+  sums <- function(...) dovix:::species_sum_law(dovix:::openings_chain(...), -Inf)
+  for (case in list(c(n = 2000, alpha = -0.5, theta = 2.5), c(n = 20000, alpha = -1, theta = 30))) {
+    with(as.list(case), {
+      law <- sums(n, 0, 0, alpha, theta)
+      counts <- law$first + seq_along(law$p) - 1
+      expect_equal(law$log_p, log_law_by_chain(n, alpha, theta, theta / -alpha)[counts],
+                   tolerance = 1e-10,
+                   info = sprintf("n = %g, m = %g", n, theta / -alpha))
+    })
+  }
+  law <- sums(3000, 100, 3, -2, 16)
+  expect_equal(law$log_p, dnew_tables(law$first:5, 3000, 100, 3, -2, 16, log = TRUE),
+               tolerance = 1e-10)
+  # at n = 1e12, far past the chain, P(K_n = k) = C(m, k) sum_j (-1)^j C(k, j)
+  # ((k - j) a)_n / (m a)_n with each ratio from the expansion of log Gamma
+  a <- 0.5
+  m <- 1000
+  n <- 1e12
+  b2 <- function(t) t^2 - t + 1 / 6
+  b3 <- function(t) t^3 - 1.5 * t^2 + 0.5 * t
+  log_ratio <- function(u, v) {
+    lgamma(v) - lgamma(u) + (u - v) * log(n) + (b2(u) - b2(v)) / (2 * n) - (b3(u) - b3(v)) / (6 * n^2)
+  }
+  by_inclusion <- function(k) {
+    vapply(k, function(k) {
+      j <- 0:(k - 1)
+      terms <- (-1)^j * exp(lchoose(k, j) + log_ratio((k - j) * a, m * a) - log_ratio(k * a, m * a))
+      lchoose(m, k) + log_ratio(k * a, m * a) + log(sum(terms))
+    }, 1)
+  }
+  log_cumsum <- function(lp) {
+    Reduce(function(x, y) max(x, y) + log1p(exp(-abs(x - y))), lp, accumulate = TRUE)
+  }
+  k <- 900:1000
+  reference <- by_inclusion(k)
+  expect_equal(dtables(k, n, -a, m * a, log = TRUE), reference, tolerance = 1e-10)
+  # the far tail, below exp(-4000), where each count is some exp(-13) of the next
+  far <- by_inclusion(480:500)
+  expect_equal(dtables(480:500, n, -a, m * a, log = TRUE), far, tolerance = 1e-10)
+  expect_equal(ptables(500, n, -a, m * a, log.p = TRUE), log_cumsum(far)[21], tolerance = 1e-10)
+  # its moments are the closed forms', its tails and quantiles agree
+  whole <- dtables(k, n, -a, m * a)
+  expect_equal(sum(whole), 1, tolerance = 1e-14)
+  expect_relative(sum(k * whole), expected_tables(n, -a, m * a), 1e-14)
+  expect_relative(sum(k^2 * whole) - sum(k * whole)^2, var_tables(n, -a, m * a), 1e-8)
+  # the counts below 900 are some exp(-400) of the tails from 950 on
+  expect_equal(ptables(950:1000, n, -a, m * a, log.p = TRUE), log_cumsum(reference)[k >= 950],
+               tolerance = 1e-10)
+  probs <- c(1e-20, 0.01, 0.5, 0.99)
+  q <- qtables(probs, n, -a, m * a)
+  expect_true(all(ptables(q, n, -a, m * a) >= probs & ptables(q - 1, n, -a, m * a) < probs))
+  # the new tables after 995 of the 1000 seen, and predict()'s band
+  expect_relative(sum(0:5 * dnew_tables(0:5, n, 1e6, 995, -a, m * a)),
+                  expected_new_tables(n, 1e6, 995, -a, m * a), 1e-12)
+  set.seed(5)
+  fit <- fit_gcrp(rgcrp(3000, -0.5, 0.5 * 250), finite = TRUE)
+  expect_identical(predict(fit, 1e12)$method, "exact")
+  # where many species are left the sums would cancel: still refused
+  expect_error(dtables(1000, n, -1e-6, 1), "the exact law is out of reach", fixed = TRUE)
+})
+
 test_that("draws with a negative discount follow the enumerated law", {
   chi_square_p <- function(observed, p) {
     suppressWarnings(stats::chisq.test(observed, p = p / sum(p))$p.value)
