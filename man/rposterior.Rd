@@ -17,7 +17,9 @@ rposterior(nsim, x, alpha = NULL, shape = 1, rate = 1, alpha_prior = c(1, 1),
     \code{\link{fit_gcrp}} takes: table labels, table sizes, or the number
     of tables of each size.}
   \item{alpha}{\code{NULL} to draw the discount too, or a fixed discount in
-    \eqn{[0, 1)}.}
+    \eqn{[0, 1)}. A negative discount is refused, as in
+    \code{\link{update_theta}}: its \code{theta} is tied to a whole number
+    of species.}
   \item{shape, rate}{the prior \eqn{\theta \sim \mathrm{Gamma}(shape, rate)}{theta ~ Gamma(shape, rate)}
     (a rate, not a scale), finite and \code{> 0}.}
   \item{alpha_prior}{the two shapes of the prior

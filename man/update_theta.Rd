@@ -16,7 +16,11 @@ update_theta(theta, n, k, alpha = 0, shape = 1, rate = 1)
   \item{n}{the number of customers: a single whole number.}
   \item{k}{the number of occupied tables: a single whole number from 1 to
     \code{n} (0 when \code{n} is 0).}
-  \item{alpha}{the discount, held fixed: a number in \eqn{[0, 1)}.}
+  \item{alpha}{the discount, held fixed: a number in \eqn{[0, 1)}. A
+    negative discount is refused: there \code{theta} \eqn{= m|\alpha|}{= m |alpha|}
+    lies on the lattice of whole numbers of species, which a Gamma prior
+    on \code{theta} does not describe; \code{\link{fit_gcrp}} with
+    \code{finite = TRUE} profiles \eqn{m}{m} instead.}
   \item{shape, rate}{the prior \eqn{\theta \sim \mathrm{Gamma}(shape, rate)}{theta ~ Gamma(shape, rate)},
     with density proportional to \eqn{\theta^{shape-1} e^{-rate\,\theta}}{theta^(shape - 1) exp(-rate theta)}:
     \code{rate} is a rate, not a scale (the prior mean is
