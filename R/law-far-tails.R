@@ -134,16 +134,13 @@ far_log_density <- function(law, k) {
 # terms the window leaves out are negligible.
 far_log_tail <- function(law, k, lower.tail) {
   edge <- k - law$offset + if (lower.tail) 0 else 1  # the tail's count nearest the bulk
-  if (!is.null(law$log_p)) {
-    # the window of the species' sums, negligible below its first count
-    lp <- law$log_p
-    edge <- k - law$first + if (lower.tail) 0 else 1
-  } else if (law$alpha < 0) {
-    lp <- finite_log_law(law, if (lower.tail) max(k) else Inf)
-  }
   if (law$alpha < 0) {
+    # the window of the species' sums, negligible below its first count, or
+    # the chain in logs from the offset
+    summed <- !is.null(law$log_p)
+    lp <- if (summed) law$log_p else finite_log_law(law, if (lower.tail) max(k) else Inf)
     sums <- if (lower.tail) cumulative_log_sum(lp) else rev(cumulative_log_sum(rev(lp)))
-    return(sums[edge + 1])
+    return(sums[edge + 1 - if (summed) law$first - law$offset else 0])
   }
   by_tilted_windows(law, edge, function(window, j) {
     counts <- window$first + seq_along(window$p) - 1

@@ -42,7 +42,7 @@ faults <- list(
   list("R/fit-species.R", "- a * run_sum(power_run(1), m * a + 1, 1, data$n - 1)", "- a * run_sum(power_run(1), m * a, 1, data$n - 1)", "species"),
   list("R/law-band.R", "if (alpha < 0) stats::qnorm(probs)", "if (alpha < 0) stats::qnorm(probs) * 0.8", "species"),
   list("R/law-species.R", "log_rising_ratio(total - v * a, total, v * a, chain$steps)", "log_rising_ratio(total - v * a, total, v * a, chain$steps + 1)", "species"),
-  list("R/law-far-tails.R", "edge <- k - law$first + if (lower.tail) 0 else 1", "edge <- k - law$first + if (lower.tail) 1 else 1", "species")
+  list("R/law-far-tails.R", "if (summed) law$first - law$offset else 0", "if (summed) law$first - law$offset - 1 else 0", "species")
 )
 args <- commandArgs(TRUE)
 which <- if (length(args)) as.integer(args) else seq_along(faults)
