@@ -17,6 +17,17 @@ expect_discount_ends_on_cut <- function(fit, x, most) {
 # (x)_n / (y)_n in logs, cancellation-free where both are large.
 log_rising_ratio <- function(x, y, n) lgamma(x + n) - lgamma(x) - lgamma(y + n) + lgamma(y)
 
+# The same for n far above x and y, from the expansion
+#   log Gamma(n + x) / Gamma(n + y) = (x - y) log n + (B2(x) - B2(y)) / (2 n)
+#                                     - (B3(x) - B3(y)) / (6 n^2) + O(n^-3),
+# free of the cancellation of lgamma() there.
+log_rising_ratio_far <- function(x, y, n) {
+  b2 <- function(t) t^2 - t + 1 / 6
+  b3 <- function(t) t^3 - 1.5 * t^2 + 0.5 * t
+  lgamma(y) - lgamma(x) + (x - y) * log(n) + (b2(x) - b2(y)) / (2 * n) -
+    (b3(x) - b3(y)) / (6 * n^2)
+}
+
 test_that("with a negative discount every law agrees with the enumerated partitions", {
   for (case in finite_cases) {
     alpha <- case[["alpha"]]
@@ -84,9 +95,7 @@ test_that("the law of the number of species matches the Dirichlet-multinomial fo
     expect_equal(qtables(1, n, -a, m * a), m, info = info)
   }
   # E K_n = m (1 - ((m - 1) a)_n / (m a)_n); at n >= 1e6 the ratio from its
-  # expansion log Gamma(x + u) / Gamma(x + v) = (u - v) log x
-  # + (B2(u) - B2(v)) / (2 x) - (B3(u) - B3(v)) / (6 x^2) + O(x^-3), free of
-  # the cancellation of lgamma() there
+  # expansion
   for (case in list(c(a = 0.5, m = 3), c(a = 0.01, m = 5000), c(a = 40, m = 2))) {
     a <- case[["a"]]
     m <- case[["m"]]
@@ -95,13 +104,8 @@ test_that("the law of the number of species matches the Dirichlet-multinomial fo
                       -m * expm1(log_rising_ratio((m - 1) * a, m * a, n)), 1e-10,
                       sprintf("a = %g, m = %g, n = %g", a, m, n))
     }
-    u <- (m - 1) * a
-    v <- m * a
-    b2 <- function(t) t^2 - t + 1 / 6
-    b3 <- function(t) t^3 - 1.5 * t^2 + 0.5 * t
     for (n in c(1e6, 1e12)) {
-      log_ratio <- lgamma(v) - lgamma(u) + (u - v) * log(n) + (b2(u) - b2(v)) / (2 * n) -
-        (b3(u) - b3(v)) / (6 * n^2)
+      log_ratio <- log_rising_ratio_far((m - 1) * a, m * a, n)
       expect_relative(expected_tables(n, -a, m * a), -m * expm1(log_ratio), 1e-10,
                       sprintf("a = %g, m = %g, n = %g", a, m, n))
     }
@@ -150,11 +154,7 @@ test_that("past the chain's reach, few species left unseen, the Dirichlet-multin
   a <- 0.5
   m <- 1000
   n <- 1e12
-  b2 <- function(t) t^2 - t + 1 / 6
-  b3 <- function(t) t^3 - 1.5 * t^2 + 0.5 * t
-  log_ratio <- function(u, v) {
-    lgamma(v) - lgamma(u) + (u - v) * log(n) + (b2(u) - b2(v)) / (2 * n) - (b3(u) - b3(v)) / (6 * n^2)
-  }
+  log_ratio <- function(x, y) log_rising_ratio_far(x, y, n)
   by_inclusion <- function(k) {
     vapply(k, function(k) {
       j <- 0:(k - 1)
