@@ -3,19 +3,20 @@
 # it from a fit, with a band and the sample's coverage.
 tables_curve <- function(object, size, level = 0.95, sizes = NULL, frequencies = NULL,
                          band = c("plug-in", "parameters")) {
-  call <- sys.call()
-  fit <- if (!missing(object) && inherits(object, "gcrp_fit")) object
-  data <- if (is.null(fit)) {
-    read_partition(if (missing(object)) NULL else object, sizes, frequencies, call)
-  } else {
-    check_no_partition(sizes, frequencies, call)
-    check_fit_laws(fit, call)
-    fit$data
-  }
-  size <- check_count_vector(size, "size", call)
-  level <- check_level(level, call)
-  band <- check_choice(band, c("plug-in", "parameters"), "band", call)
-  check_curve_reach(data, size, !is.null(fit), call)
-  structure(curve_points(size, level, data, fit, band), class = c("tables_curve", "data.frame"),
-            level = level, observed = c(n = data$n, k = data$tables))
+  with_front_call({
+    fit <- if (!missing(object) && inherits(object, "gcrp_fit")) object
+    data <- if (is.null(fit)) {
+      read_partition(if (missing(object)) NULL else object, sizes, frequencies)
+    } else {
+      check_no_partition(sizes, frequencies)
+      check_fit_laws(fit)
+      fit$data
+    }
+    size <- check_count_vector(size, "size")
+    level <- check_level(level)
+    band <- check_choice(band, c("plug-in", "parameters"), "band")
+    check_curve_reach(data, size, !is.null(fit))
+    structure(curve_points(size, level, data, fit, band), class = c("tables_curve", "data.frame"),
+              level = level, observed = c(n = data$n, k = data$tables))
+  })
 }

@@ -1,38 +1,43 @@
 # The fit of alpha and theta to one observed partition.
 
 fit_gcrp <- function(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE) {
-  call <- match.call()
-  data <- read_partition(if (missing(x)) NULL else x, sizes, frequencies)
-  finite <- check_flag(finite, "finite")
-  if (finite && !is.null(alpha)) {
-    refuse("`alpha` cannot be fixed with `finite = TRUE`: the finite family fits it with m", call)
-  }
-  if (!is.null(alpha)) alpha <- check_single_discount(alpha)
-  check_fittable(data, finite, call)
-  if (finite) fit_species(data, call) else fit_partition(data, alpha, call)
+  with_front_call({
+    call <- match.call()
+    data <- read_partition(if (missing(x)) NULL else x, sizes, frequencies)
+    finite <- check_flag(finite, "finite")
+    if (finite && !is.null(alpha)) {
+      refuse("`alpha` cannot be fixed with `finite = TRUE`: the finite family fits it with m")
+    }
+    if (!is.null(alpha)) alpha <- check_single_discount(alpha)
+    check_fittable(data, finite)
+    if (finite) fit_species(data, call) else fit_partition(data, alpha, call)
+  })
 }
 
 # The total number of species, from the finite family fitted to the fit's
 # partition.
 richness <- function(fit, level = 0.95) {
-  call <- sys.call()
-  if (!inherits(fit, "gcrp_fit")) refuse("`fit` must be a fit from fit_gcrp()", call)
-  level <- check_level(level, call)
-  if (!isTRUE(fit$finite)) fit <- fit_species(fit$data, fit$call)
-  species_richness(fit, level)
+  with_front_call({
+    if (!inherits(fit, "gcrp_fit")) refuse("`fit` must be a fit from fit_gcrp()")
+    level <- check_level(level)
+    if (!isTRUE(fit$finite)) fit <- fit_species(fit$data, fit$call)
+    species_richness(fit, level)
+  })
 }
 
 print.gcrp_richness <- function(x, digits = max(3L, getOption("digits") - 3L), ...) {
-  digits <- check_digits(digits)
-  seen <- attr(x, "observed")
-  cat(sprintf("Species richness: %s seen among %s; intervals of probability %s\n\n",
-              format(seen[["k"]], big.mark = ",", scientific = FALSE),
-              format(seen[["n"]], big.mark = ",", scientific = FALSE),
-              format(attr(x, "level"))))
-  shown <- data.frame(x, check.names = FALSE)
-  numbers <- c("estimate", "lower", "upper", "unseen")
-  shown[numbers] <- lapply(shown[numbers], function(v) format(round(v, 1), big.mark = ",",
-                                                                  scientific = FALSE, digits = digits))
-  print(shown, row.names = FALSE)
-  invisible(x)
+  with_front_call({
+    digits <- check_digits(digits)
+    seen <- attr(x, "observed")
+    cat(sprintf("Species richness: %s seen among %s; intervals of probability %s\n\n",
+                format(seen[["k"]], big.mark = ",", scientific = FALSE),
+                format(seen[["n"]], big.mark = ",", scientific = FALSE),
+                format(attr(x, "level"))))
+    shown <- data.frame(x, check.names = FALSE)
+    numbers <- c("estimate", "lower", "upper", "unseen")
+    shown[numbers] <- lapply(shown[numbers], function(v) format(round(v, 1), big.mark = ",",
+                                                                    scientific = FALSE, digits = digits))
+    print(shown, row.names = FALSE)
+    invisible(x)
+  })
 }

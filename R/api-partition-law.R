@@ -1,30 +1,36 @@
 # The probability of a partition, and of where the next customer sits.
 
 ddovix <- function(x, theta = 1, log = FALSE, partitions = c("columns", "rows")) {
-  partitions <- check_choice(partitions, c("columns", "rows"), "partitions")
-  sizes <- read_partitions(x, partitions)
-  log <- check_flag(log, "log")
-  theta <- check_number_vector(theta, "theta")
-  check_concentration(theta)
-  args <- gate_vectors(values = list(sizes = sizes, alpha = 0, theta = theta))
-  partition_densities(sizes, args, log)
+  with_front_call({
+    partitions <- check_choice(partitions, c("columns", "rows"), "partitions")
+    sizes <- read_partitions(x, partitions)
+    log <- check_flag(log, "log")
+    theta <- check_number_vector(theta, "theta")
+    check_concentration(theta)
+    args <- gate_vectors(values = list(sizes = sizes, alpha = 0, theta = theta))
+    partition_densities(sizes, args, log)
+  })
 }
 
 dgcrp <- function(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows")) {
-  partitions <- check_choice(partitions, c("columns", "rows"), "partitions")
-  sizes <- read_partitions(x, partitions)
-  log <- check_flag(log, "log")
-  args <- gate_vectors(numbers = list(alpha = alpha, theta = theta), values = list(sizes = sizes))
-  partition_densities(sizes, args, log)
+  with_front_call({
+    partitions <- check_choice(partitions, c("columns", "rows"), "partitions")
+    sizes <- read_partitions(x, partitions)
+    log <- check_flag(log, "log")
+    args <- gate_vectors(numbers = list(alpha = alpha, theta = theta), values = list(sizes = sizes))
+    partition_densities(sizes, args, log)
+  })
 }
 
 seat_probabilities <- function(x, alpha = 0, theta = 1) {
-  sizes <- read_labels(x)
-  args <- gate_vectors(numbers = list(alpha = alpha, theta = theta))
-  # a table labelled "new" keeps its label; the new table is then named as
-  # make.unique() would name a second "new"
-  labels <- make.unique(c(names(sizes), "new"))
-  rows <- Map(next_seat, list(unname(sizes)), args$alpha, args$theta)
-  if (length(alpha) == 1L && length(theta) == 1L) return(stats::setNames(rows[[1L]], labels))
-  matrix(unlist(rows), nrow = length(rows), byrow = TRUE, dimnames = list(NULL, labels))
+  with_front_call({
+    sizes <- read_labels(x)
+    args <- gate_vectors(numbers = list(alpha = alpha, theta = theta))
+    # a table labelled "new" keeps its label; the new table is then named as
+    # make.unique() would name a second "new"
+    labels <- make.unique(c(names(sizes), "new"))
+    rows <- Map(next_seat, list(unname(sizes)), args$alpha, args$theta)
+    if (length(alpha) == 1L && length(theta) == 1L) return(stats::setNames(rows[[1L]], labels))
+    matrix(unlist(rows), nrow = length(rows), byrow = TRUE, dimnames = list(NULL, labels))
+  })
 }

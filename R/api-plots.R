@@ -5,24 +5,28 @@
 # mean and variance. The counts are drawn on a log(1 + y) axis, so that
 # sizes with no table and means below one show as they are.
 plot.gcrp_fit <- function(x, sizes = NULL, level = 0.95, ...) {
-  data <- x$data
-  if (is.null(sizes)) sizes <- seq_len(min(max(data$size), 30))
-  sizes <- check_count_vector(sizes, "sizes")
-  check_nonempty(sizes, "sizes")
-  level <- check_level(level)
-  check_fit_laws(x)
-  spectrum <- fitted_spectrum(x, sizes, level)
-  draw_spectrum(spectrum, level, ...)
-  invisible(spectrum)
+  with_front_call({
+    data <- x$data
+    if (is.null(sizes)) sizes <- seq_len(min(max(data$size), 30))
+    sizes <- check_count_vector(sizes, "sizes")
+    check_nonempty(sizes, "sizes")
+    level <- check_level(level)
+    check_fit_laws(x)
+    spectrum <- fitted_spectrum(x, sizes, level)
+    draw_spectrum(spectrum, level, ...)
+    invisible(spectrum)
+  })
 }
 
 # The curve: rarefied part solid, extrapolated part dashed, the band
 # shaded, the observed sample marked, with a legend; the coverage below it
 # on request.
 plot.tables_curve <- function(x, coverage = FALSE, ...) {
-  coverage <- check_flag(coverage, "coverage")
-  draw_curve(x, coverage, ...)
-  invisible(x)
+  with_front_call({
+    coverage <- check_flag(coverage, "coverage")
+    draw_curve(x, coverage, ...)
+    invisible(x)
+  })
 }
 
 # The spectrum on a log(1 + y) axis (or, with log = "" or "x" in `...`, a

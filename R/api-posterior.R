@@ -11,18 +11,19 @@
 # y_i ~ Bernoulli(theta / (theta + i alpha)), which is 1 without a
 # discount. Given them theta is Gamma(shape + sum(y), rate - log x).
 update_theta <- function(theta, n, k, alpha = 0, shape = 1, rate = 1) {
-  call <- sys.call()
-  check_chain_states(theta, call)
-  n <- check_single_count(n, largest = 2^53 - 1)
-  k <- check_single_count(k, "k", largest = 2^53 - 1)
-  check_seated(n, k, call)
-  alpha <- check_single_discount(alpha, call)
-  check_gamma_prior(shape, rate, call)
-  if (alpha > 0 && k > most_openings) {
-    refuse(sprintf("with a discount the step draws a Bernoulli variable per table: at most %s tables",
-                   format(most_openings)), call)
-  }
-  shaped_like(gibbs_theta(theta, n, k, alpha, shape, rate), theta)
+  with_front_call({
+    check_chain_states(theta)
+    n <- check_single_count(n, largest = 2^53 - 1)
+    k <- check_single_count(k, "k", largest = 2^53 - 1)
+    check_seated(n, k)
+    alpha <- check_single_discount(alpha)
+    check_gamma_prior(shape, rate)
+    if (alpha > 0 && k > limit("max_openings")) {
+      beyond_reach(sprintf("with a discount the step draws a Bernoulli variable per table: at most %s tables",
+                           format(limit("max_openings"))))
+    }
+    shaped_like(gibbs_theta(theta, n, k, alpha, shape, rate), theta)
+  })
 }
 
 # Independent draws of (alpha, theta) from their posterior given one
@@ -39,24 +40,25 @@ update_theta <- function(theta, n, k, alpha = 0, shape = 1, rate = 1) {
 # again, so the draws kept come from the posterior restricted to the box.
 rposterior <- function(nsim, x, alpha = NULL, shape = 1, rate = 1, alpha_prior = c(1, 1),
                        sizes = NULL, frequencies = NULL) {
-  call <- sys.call()
-  nsim <- check_single_count(nsim, "nsim")
-  data <- read_partition(if (missing(x)) NULL else x, sizes, frequencies, call)
-  check_gamma_prior(shape, rate, call)
-  if (is.null(alpha)) {
-    check_beta_prior(alpha_prior, call)
-  } else {
-    alpha <- check_single_discount(alpha, call)
-  }
-  if (data$n > 1) {
-    scale <- abs(log_likelihood(data, if (is.null(alpha)) 0.5 else alpha, 1))
-    if (scale * 2^-52 > 0.01) {
-      refuse(sprintf(paste("the partition's log-probability, about %s, is too large for its",
-                           "changes with alpha and theta to be resolved in double precision"),
-                     format(-scale, digits = 3)), call)
+  with_front_call({
+    nsim <- check_single_count(nsim, "nsim")
+    data <- read_partition(if (missing(x)) NULL else x, sizes, frequencies)
+    check_gamma_prior(shape, rate)
+    if (is.null(alpha)) {
+      check_beta_prior(alpha_prior)
+    } else {
+      alpha <- check_single_discount(alpha)
     }
-  }
-  draws <- posterior_draws(nsim, data, alpha, shape, rate, alpha_prior, call)
-  dimnames(draws) <- list(NULL, c("alpha", "theta"))
-  draws
+    if (data$n > 1) {
+      scale <- abs(log_likelihood(data, if (is.null(alpha)) 0.5 else alpha, 1))
+      if (scale * 2^-52 > 0.01) {
+        beyond_reach(sprintf(paste("the partition's log-probability, about %s, is too large for its",
+                                   "changes with alpha and theta to be resolved in double precision"),
+                             format(-scale, digits = 3)))
+      }
+    }
+    draws <- posterior_draws(nsim, data, alpha, shape, rate, alpha_prior)
+    dimnames(draws) <- list(NULL, c("alpha", "theta"))
+    draws
+  })
 }

@@ -2,39 +2,49 @@
 # customers, its mean and variance, and its mean after further customers.
 
 expected_frequencies <- function(l, n, alpha = 0, theta = 1, log = FALSE) {
-  log <- check_flag(log, "log")
-  args <- gate_vectors(list(l = l, n = n), list(alpha = alpha, theta = theta))
-  value <- log_mean_frequency(args$l, args$n, args$alpha, args$theta)
-  shaped_like(if (log) value else exp(value), l, n, alpha, theta)
+  with_front_call({
+    log <- check_flag(log, "log")
+    args <- gate_vectors(list(l = l, n = n), list(alpha = alpha, theta = theta))
+    value <- log_mean_frequency(args$l, args$n, args$alpha, args$theta)
+    shaped_like(if (log) value else exp(value), l, n, alpha, theta)
+  })
 }
 
 var_frequencies <- function(l, n, alpha = 0, theta = 1, log = FALSE) {
-  log <- check_flag(log, "log")
-  args <- gate_vectors(list(l = l, n = n), list(alpha = alpha, theta = theta))
-  value <- log_frequency_variance(args$l, args$n, args$alpha, args$theta)
-  shaped_like(if (log) value else exp(value), l, n, alpha, theta)
+  with_front_call({
+    log <- check_flag(log, "log")
+    args <- gate_vectors(list(l = l, n = n), list(alpha = alpha, theta = theta))
+    value <- log_frequency_variance(args$l, args$n, args$alpha, args$theta)
+    shaped_like(if (log) value else exp(value), l, n, alpha, theta)
+  })
 }
 
 expected_new_frequencies <- function(l, m, n, k, alpha = 0, theta = 1, log = FALSE) {
-  log <- check_flag(log, "log")
-  args <- gate_vectors(list(l = l, m = m, n = n, k = k), list(alpha = alpha, theta = theta),
-                       seated = TRUE)
-  value <- log_mean_new_frequency(args$l, args$m, args$n, args$k, args$alpha, args$theta)
-  shaped_like(if (log) value else exp(value), l, m, n, k, alpha, theta)
+  with_front_call({
+    log <- check_flag(log, "log")
+    args <- gate_vectors(list(l = l, m = m, n = n, k = k), list(alpha = alpha, theta = theta),
+                         seated = TRUE)
+    value <- log_mean_new_frequency(args$l, args$m, args$n, args$k, args$alpha, args$theta)
+    shaped_like(if (log) value else exp(value), l, m, n, k, alpha, theta)
+  })
 }
 
 expected_frequencies_after <- function(l, m, x, alpha = 0, theta = 1) {
-  data <- read_labeled_partition(x)
-  args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
-  check_within_species(data$tables, args$alpha, args$theta)
-  shaped_like(mean_frequency_after(args$l, args$m, data, args$alpha, args$theta),
-              l, m, alpha, theta)
+  with_front_call({
+    data <- read_labeled_partition(x)
+    args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
+    check_within_species(data$tables, args$alpha, args$theta)
+    shaped_like(mean_frequency_after(args$l, args$m, data, args$alpha, args$theta),
+                l, m, alpha, theta)
+  })
 }
 
 discovery_by_frequency <- function(l, m, x, alpha = 0, theta = 1) {
-  data <- read_labeled_partition(x)
-  args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
-  check_within_species(data$tables, args$alpha, args$theta)
-  shaped_like(chance_by_frequency(args$l, args$m, data, args$alpha, args$theta),
-              l, m, alpha, theta)
+  with_front_call({
+    data <- read_labeled_partition(x)
+    args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
+    check_within_species(data$tables, args$alpha, args$theta)
+    shaped_like(chance_by_frequency(args$l, args$m, data, args$alpha, args$theta),
+                l, m, alpha, theta)
+  })
 }

@@ -2,42 +2,54 @@
 # q and r functions with base R's conventions, and its mean and variance.
 
 dtables <- function(k, n, alpha = 0, theta = 1, log = FALSE) {
-  log <- check_flag(log, "log")
-  args <- gate_law(k, "k", list(n = n), list(alpha = alpha, theta = theta))
-  warn_non_integer(k, "k")
-  shaped_like(law_density(args, tables_family, log, sys.call()), k, n, alpha, theta)
+  with_front_call({
+    log <- check_flag(log, "log")
+    args <- gate_law(k, "k", list(n = n), list(alpha = alpha, theta = theta))
+    warn_non_integer(k, "k")
+    shaped_like(law_density(args, tables_family, log), k, n, alpha, theta)
+  })
 }
 
 ptables <- function(q, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
-  lower.tail <- check_flag(lower.tail, "lower.tail")
-  log.p <- check_flag(log.p, "log.p")
-  args <- gate_law(q, "q", list(n = n), list(alpha = alpha, theta = theta))
-  value <- law_distribution(args, tables_family, lower.tail, log.p, sys.call())
-  shaped_like(value, q, n, alpha, theta)
+  with_front_call({
+    lower.tail <- check_flag(lower.tail, "lower.tail")
+    log.p <- check_flag(log.p, "log.p")
+    args <- gate_law(q, "q", list(n = n), list(alpha = alpha, theta = theta))
+    value <- law_distribution(args, tables_family, lower.tail, log.p)
+    shaped_like(value, q, n, alpha, theta)
+  })
 }
 
 qtables <- function(p, n, alpha = 0, theta = 1, lower.tail = TRUE, log.p = FALSE) {
-  lower.tail <- check_flag(lower.tail, "lower.tail")
-  log.p <- check_flag(log.p, "log.p")
-  args <- gate_law(p, "p", list(n = n), list(alpha = alpha, theta = theta))
-  warn_outside_probability(p, log.p)
-  value <- law_quantile(args, tables_family, lower.tail, log.p, sys.call())
-  shaped_like(value, p, n, alpha, theta)
+  with_front_call({
+    lower.tail <- check_flag(lower.tail, "lower.tail")
+    log.p <- check_flag(log.p, "log.p")
+    args <- gate_law(p, "p", list(n = n), list(alpha = alpha, theta = theta))
+    warn_outside_probability(p, log.p)
+    value <- law_quantile(args, tables_family, lower.tail, log.p)
+    shaped_like(value, p, n, alpha, theta)
+  })
 }
 
 rtables <- function(nsim, n, alpha = 0, theta = 1) {
-  nsim <- check_single_count(nsim, "nsim")
-  n <- check_single_count(n, largest = 2^53 - 1)
-  parameters <- gate_scalars(alpha, theta)
-  counts_as_rbinom(draw_openings(nsim, n, 0, 0, parameters$alpha, parameters$theta), n)
+  with_front_call({
+    nsim <- check_single_count(nsim, "nsim")
+    n <- check_single_count(n, largest = 2^53 - 1)
+    parameters <- gate_scalars(alpha, theta)
+    counts_as_rbinom(draw_openings(nsim, n, 0, 0, parameters$alpha, parameters$theta), n)
+  })
 }
 
 expected_tables <- function(n, alpha = 0, theta = 1) {
-  args <- gate_vectors(list(n = n), list(alpha = alpha, theta = theta))
-  shaped_like(mean_tables(args$n, args$alpha, args$theta), n, alpha, theta)
+  with_front_call({
+    args <- gate_vectors(list(n = n), list(alpha = alpha, theta = theta))
+    shaped_like(mean_tables(args$n, args$alpha, args$theta), n, alpha, theta)
+  })
 }
 
 var_tables <- function(n, alpha = 0, theta = 1) {
-  args <- gate_vectors(list(n = n), list(alpha = alpha, theta = theta))
-  shaped_like(tables_variance(args$n, args$alpha, args$theta), n, alpha, theta)
+  with_front_call({
+    args <- gate_vectors(list(n = n), list(alpha = alpha, theta = theta))
+    shaped_like(tables_variance(args$n, args$alpha, args$theta), n, alpha, theta)
+  })
 }

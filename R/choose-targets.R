@@ -16,9 +16,9 @@ moments_discount <- function(n, mean, sd) {
 
 # theta meets the first point for each alpha (the chance of at most q[1]
 # tables falls as theta grows), and alpha the second: a wider law puts less
-# below the upper point. `call` is the front end's, for a law out of reach.
-quantile_discount <- function(n, q, p, call) {
-  below <- function(q, alpha, theta) tables_lower_tail(q, n, alpha, theta, call)
+# below the upper point.
+quantile_discount <- function(n, q, p) {
+  below <- function(q, alpha, theta) tables_lower_tail(q, n, alpha, theta)
   theta_at <- function(alpha) {
     root_above(function(theta) p[1L] - below(q[1L], alpha, theta), -alpha, rising = TRUE)
   }

@@ -98,21 +98,19 @@ multinomial_counts <- function(total, weights) {
   c(multinomial_counts(on_left, weights[left]), multinomial_counts(total - on_left, weights[-left]))
 }
 
-# 2^27 sizes take a gigabyte.
-most_sizes <- 2^27
-
 # The sizes of n customers' tables, about `tables` of them: from labels
 # seat by seat where those cost less than continuations, which is where the
 # tables are many against the customers (over one in fifty: each table
 # costs a continuation far more than a customer costs the seating) and the
-# labels' work vectors, about 8.5 bytes a customer, stay within 4 GB.
+# labels' work vectors, about 8.5 bytes a customer, stay within
+# limit("label_bytes").
 drawn_sizes <- function(n, alpha, theta, tables) {
   if (alpha < 0) return(species_sizes(n, alpha, theta))
-  if (tables > n / 50 && n <= 4e9 / 8.5) return(as.double(tabulate(seated_labels(n, alpha, theta))))
+  if (tables > n / 50 && n <= limit("label_bytes") / 8.5) return(as.double(tabulate(seated_labels(n, alpha, theta))))
   grown_sizes(n, alpha, theta)
 }
 
-grown_sizes <- function(n, alpha, theta, by_labels = seated_by_labels) {
+grown_sizes <- function(n, alpha, theta, by_labels = limit("seated_by_labels")) {
   if (n == 0) return(numeric(0))
   first <- min(n, by_labels)
   sizes <- as.double(tabulate(seated_labels(first, alpha, theta)))
@@ -127,6 +125,3 @@ grown_sizes <- function(n, alpha, theta, by_labels = seated_by_labels) {
   }
   sizes
 }
-
-# Below this many customers the labels are cheaper than a continuation.
-seated_by_labels <- 2^16

@@ -21,18 +21,9 @@
 #     a Polya urn, Dirichlet-multinomial with weights n_i - alpha, drawn as
 #     a chain of beta-binomial splits.
 
-# Past this many weights (n - k + 1) k, the table would not fit in memory
-# beside its copies.
-most_given_weights <- 2^24
-
-given_weights_fit <- function(n, k) (n - k + 1) * k <= most_given_weights
-
-# Up to this many weights the table costs next to nothing, and is used
-# without weighing the costs.
-small_given_weights <- 1e4
-
-# Past this many seconds, on a 2025 server, the draws are refused.
-most_given_seconds <- 3600
+# Past limit("given_weights") weights (n - k + 1) k, the table would not
+# fit in memory beside its copies.
+given_weights_fit <- function(n, k) (n - k + 1) * k <= limit("given_weights")
 
 # The two ways to draw, each with what it costs here, in seconds of a 2025
 # server: the table of weights costs some 15 microseconds a customer to
@@ -41,7 +32,7 @@ most_given_seconds <- 3600
 # sqrt(2 pi Var K_n) partitions a draw kept, each some 2 milliseconds
 # whatever n (rsizes() grows most of a large partition by continuations)
 # and 3 microseconds a table.
-# The cheaper one runs.
+# The cheaper one runs, and none past limit("max_draw_seconds").
 given_draw_seconds <- function(nsim, n, k, alpha) {
   theta <- solve_theta(n, k, alpha)
   tries <- sqrt(2 * pi * tables_variance(n, alpha, theta))
@@ -102,14 +93,15 @@ opener_tables <- function(n, k, alpha) {
 }
 
 # nsim draws of the table sizes in order of first use, a k x nsim matrix.
-# `call` is the front end's, for draws out of reach.
-given_sizes <- function(nsim, n, k, alpha, call) {
+# Up to limit("small_given_weights") weights the table costs next to
+# nothing, and is used without weighing the costs.
+given_sizes <- function(nsim, n, k, alpha) {
   if (nsim == 0) return(matrix(0, k, 0L))
   if (k == 1) return(matrix(n, 1L, nsim))
   if (k == n) return(matrix(1, k, nsim))
-  if ((n - k + 1) * k <= small_given_weights) return(sizes_from_weights(nsim, n, k, alpha))
+  if ((n - k + 1) * k <= limit("small_given_weights")) return(sizes_from_weights(nsim, n, k, alpha))
   cost <- given_draw_seconds(nsim, n, k, alpha)
-  if (min(cost[c("table", "kept")]) > most_given_seconds) {
+  if (min(cost[c("table", "kept")]) > limit("max_draw_seconds")) {
     beyond_reach(sprintf(paste(
       "%s draws given k are out of reach here: the table of their weights would hold",
       "(n - k + 1) k = %s numbers%s, and the seating kept at k would take some %s,",
@@ -117,7 +109,7 @@ given_sizes <- function(nsim, n, k, alpha, call) {
       format(nsim), format((n - k + 1) * k, digits = 3),
       if (is.finite(cost[["table"]])) paste(",", duration(cost[["table"]]), "of work") else
         " and not fit in memory",
-      duration(cost[["kept"]]), format(cost[["tries"]], digits = 2)), call)
+      duration(cost[["kept"]]), format(cost[["tries"]], digits = 2)))
   }
   if (cost[["kept"]] < cost[["table"]]) return(kept_sizes(nsim, n, k, alpha, cost[["theta"]]))
   sizes_from_weights(nsim, n, k, alpha)

@@ -1,8 +1,7 @@
 # Draws from the posterior of (alpha, theta) given a partition, alpha fixed
 # where it is given: with nobody choosing, from the prior; otherwise by
-# rejection from an envelope on a grid. `call` is the front end's, for a
-# posterior too rough to envelope.
-posterior_draws <- function(nsim, data, alpha, shape, rate, alpha_prior, call) {
+# rejection from an envelope on a grid.
+posterior_draws <- function(nsim, data, alpha, shape, rate, alpha_prior) {
   draws <- if (data$n <= 1) {
     cbind(if (is.null(alpha)) rbeta(nsim, alpha_prior[1L], alpha_prior[2L]) else rep(alpha, nsim),
           rgamma(nsim, shape, rate))
@@ -11,7 +10,7 @@ posterior_draws <- function(nsim, data, alpha, shape, rate, alpha_prior, call) {
     # optim() starts from theta = 1 or the prior's mode, whichever is higher
     free <- if (is.null(alpha)) 2L else 1L
     starts <- lapply(c(0, log(shape) - log(rate)), function(u) c(u, 0)[seq_len(free)])
-    points <- envelope_draws(nsim, density, free, starts, call)
+    points <- envelope_draws(nsim, density, free, starts)
     cbind(if (is.null(alpha)) stats::plogis(points[, 2L]) else rep(alpha, nsim), exp(points[, 1L]))
   }
   dimnames(draws) <- list(NULL, c("alpha", "theta"))
@@ -48,15 +47,15 @@ posterior_density <- function(data, alpha, shape, rate, alpha_prior) {
 # density has fallen far below its peak long before, for any proper prior.
 box_limits <- list(u = c(-700, 700), v = c(-700, 27))
 
-envelope_draws <- function(nsim, density, free, starts, call) {
+envelope_draws <- function(nsim, density, free, starts) {
   box <- posterior_box(density, free, starts)
   knots <- lapply(seq_len(free), function(d) profile_knots(density, box, d))
   repeat {
     # checked before the grid is worked out, which takes memory by its points
-    if (prod(lengths(knots)) > 2^22) {
+    if (prod(lengths(knots)) > limit("posterior_grid")) {
       beyond_reach(sprintf(paste("the posterior is too rough or too narrow against its box to be",
                                  "enveloped on a grid of four million points (it needs %s)"),
-                           format(prod(lengths(knots)), digits = 2)), call)
+                           format(prod(lengths(knots)), digits = 2)))
     }
     draws <- draw_from_envelope(nsim, density, envelope_grid(density, knots, box$peak))
     if (!is.null(draws)) return(draws)
@@ -69,7 +68,7 @@ halved <- function(knots) sort(c(knots, (knots[-1L] + knots[-length(knots)]) / 2
 # Knots along one coordinate, through the mode, placed where the density
 # bends: an interval is halved while the density can rise more than 0.05
 # inside it by its second difference, unless it lies 40 below the peak.
-profile_knots <- function(density, box, d, most = 4000L) {
+profile_knots <- function(density, box, d, most = limit("posterior_knots")) {
   knots <- seq(box$lower[d], box$upper[d], length.out = 33L)
   repeat {
     points <- matrix(rep(box$mode, each = length(knots)), length(knots))

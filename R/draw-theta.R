@@ -12,7 +12,7 @@ gibbs_theta <- function(theta, n, k, alpha, shape, rate) {
   chains <- length(theta)
   log_x <- if (n >= 2) log(rbeta(chains, theta + 1, n - 1)) else numeric(chains)
   openings <- if (k < 2) numeric(chains) else if (alpha == 0) rep(k - 1, chains) else {
-    if (chains * (k - 1) <= 2^20) {
+    if (chains * (k - 1) <= limit("opening_block")) {
       # every chain's chances at once, a row per table
       chances <- outer(seq_len(k - 1) * alpha, theta, function(weight, t) t / (t + weight))
       colSums(matrix(runif(chains * (k - 1)), k - 1) < chances)
@@ -28,7 +28,7 @@ gibbs_theta <- function(theta, n, k, alpha, shape, rate) {
 
 # sum(y_i), i < k, drawn a block of tables at a time so that memory stays
 # bounded whatever k.
-kept_openings <- function(theta, k, alpha, block = 2^20) {
+kept_openings <- function(theta, k, alpha, block = limit("opening_block")) {
   total <- 0
   for (from in seq(1, k - 1, by = block)) {
     i <- from + seq_len(min(block, k - from)) - 1
@@ -36,6 +36,3 @@ kept_openings <- function(theta, k, alpha, block = 2^20) {
   }
   total
 }
-
-# About a second per chain.
-most_openings <- 1e8

@@ -8,7 +8,7 @@
 # upper end P(K_n <= k) = (1 - level) / 2. At k = 1 the estimate is 0, at
 # k = n it is Inf, and the interval still has its other end.
 
-theta_from_tables <- function(n, k, level, call) {
+theta_from_tables <- function(n, k, level) {
   tail <- (1 - level) / 2
   estimate <- if (k == 1) 0 else if (k == n) Inf else solve_theta(n, k, 0)
   error <- if (is.finite(estimate) && estimate > 0) {
@@ -17,8 +17,8 @@ theta_from_tables <- function(n, k, level, call) {
     NA_real_
   }
   # n = 1 leaves nothing to learn: one customer, one table, any theta
-  lower <- if (k == 1 || n == 1) 0 else interval_end(n, k, tail, upper = TRUE, call)
-  upper <- if (k == n) Inf else interval_end(n, k, tail, upper = FALSE, call)
+  lower <- if (k == 1 || n == 1) 0 else interval_end(n, k, tail, upper = TRUE)
+  upper <- if (k == n) Inf else interval_end(n, k, tail, upper = FALSE)
   c(estimate = estimate, std_error = error, lower = lower, upper = upper)
 }
 
@@ -29,7 +29,7 @@ theta_from_tables <- function(n, k, level, call) {
 # table), and the search may pass there; the end found is kept only where
 # the transform's whole window is sound and gives the tail back, and is
 # refused otherwise.
-interval_end <- function(n, k, tail, upper, call) {
+interval_end <- function(n, k, tail, upper) {
   gap <- function(theta) {
     chain <- openings_chain(n, 0, 0, 0, theta)
     law <- bernoulli_distribution(chain)
@@ -44,7 +44,7 @@ interval_end <- function(n, k, tail, upper, call) {
     beyond_reach(sprintf(paste(
       "the interval's %s end is out of reach at n = %s, k = %s: the characteristic function",
       "of K_n loses its digits where theta is many times n, and the exact chain would be too long"),
-      if (upper) "lower" else "upper", format(n), format(k)), call)
+      if (upper) "lower" else "upper", format(n), format(k)))
   }
   end
 }

@@ -1,46 +1,48 @@
 # The gate: every check of the arguments that users pass, and the readers of
 # partitions. Front ends call it once, before any engine and before the
-# compiled routines, so a refused call never touches the random stream.
-# Errors name the exported function that was called, as the compiled
-# routines' own errors do.
+# compiled routines, so a refused call never touches the random stream. An
+# argument it cannot take is refused with refuse(), of the class
+# "dovix_invalid_argument"; the few sizes it can tell at once are out of
+# reach (past the counts doubles hold, or memory) with beyond_reach(). Both
+# name the front end's call, which the front end gives them.
 
 # Single arguments.
 
 # A single count: up to the longest vector of labels by default, or below
 # 2^53 where only its value is used, which doubles hold exactly.
-check_single_count <- function(n, arg = "n", call = sys.call(-1L), largest = .Machine$integer.max) {
+check_single_count <- function(n, arg = "n", largest = .Machine$integer.max) {
   ok <- is.numeric(n) && length(n) == 1L && !is.na(n) &&
     n >= 0 && n <= largest && n == trunc(n)
   if (!ok) {
     limit <- if (largest == .Machine$integer.max) format(largest) else "2^53 - 1"
-    refuse(sprintf("`%s` must be a single whole number from 0 to %s", arg, limit), call)
+    refuse(sprintf("`%s` must be a single whole number from 0 to %s", arg, limit))
   }
   if (largest == .Machine$integer.max) as.integer(n) else as.double(n)
 }
 
 # A vector of customer counts, which need not fit in an integer.
-check_count_vector <- function(n, arg = "n", call = sys.call(-1L)) {
+check_count_vector <- function(n, arg = "n") {
   ok <- is.numeric(n) && !anyNA(n) && all(is.finite(n)) && all(n >= 0) &&
     all(n == trunc(n))
   if (!ok) {
-    refuse(sprintf("`%s` must be a vector of finite whole numbers >= 0", arg), call)
+    refuse(sprintf("`%s` must be a vector of finite whole numbers >= 0", arg))
   }
   as.double(n)
 }
 
 # NaN is refused along with NA; infinite values are left for the caller to
 # judge, since each process has its own range.
-check_single_number <- function(x, arg, call = sys.call(-1L)) {
+check_single_number <- function(x, arg) {
   if (!is.numeric(x) || length(x) != 1L || is.na(x)) {
-    refuse(sprintf("`%s` must be a single non-missing number", arg), call)
+    refuse(sprintf("`%s` must be a single non-missing number", arg))
   }
   as.double(x)
 }
 
 # A vector of parameters, recycled by the caller.
-check_number_vector <- function(x, arg, call = sys.call(-1L)) {
+check_number_vector <- function(x, arg) {
   if (!is.numeric(x) || anyNA(x)) {
-    refuse(sprintf("`%s` must be a numeric vector without NA", arg), call)
+    refuse(sprintf("`%s` must be a numeric vector without NA", arg))
   }
   as.double(x)
 }
@@ -51,28 +53,28 @@ is_whole <- function(x, lowest) {
 }
 
 # Something to draw.
-check_nonempty <- function(x, arg, call = sys.call(-1L)) {
-  if (length(x) == 0L) refuse(sprintf("`%s` must hold at least one value", arg), call)
+check_nonempty <- function(x, arg) {
+  if (length(x) == 0L) refuse(sprintf("`%s` must hold at least one value", arg))
 }
 
 # A probability of coverage, for intervals and bands.
-check_level <- function(level, call = sys.call(-1L)) {
+check_level <- function(level) {
   if (!is.numeric(level) || length(level) != 1L || is.na(level) || level <= 0 || level >= 1) {
-    refuse("`level` must be a single number strictly between 0 and 1", call)
+    refuse("`level` must be a single number strictly between 0 and 1")
   }
   as.double(level)
 }
 
-check_digits <- function(digits, call = sys.call(-1L)) {
+check_digits <- function(digits) {
   if (!is.numeric(digits) || length(digits) != 1L || is.na(digits) || digits < 1 ||
       digits > 22 || digits != trunc(digits)) {
-    refuse("`digits` must be a single whole number from 1 to 22", call)
+    refuse("`digits` must be a single whole number from 1 to 22")
   }
   as.integer(digits)
 }
 
 # Parameters chosen by name or position among those a fit estimated.
-check_parameter_names <- function(parm, free, call = sys.call(-1L)) {
+check_parameter_names <- function(parm, free) {
   chosen <- if (is.numeric(parm) && !anyNA(parm) && all(parm %in% seq_along(free))) {
     free[parm]
   } else if (is.character(parm) && !anyNA(parm) && all(parm %in% free)) {
@@ -81,25 +83,25 @@ check_parameter_names <- function(parm, free, call = sys.call(-1L)) {
     NULL
   }
   if (length(chosen) == 0L) {
-    refuse(sprintf("`parm` must name free parameters: %s", paste(free, collapse = ", ")), call)
+    refuse(sprintf("`parm` must name free parameters: %s", paste(free, collapse = ", ")))
   }
   chosen
 }
 
 # One of a few words, as match.arg() takes it, with the package's refusal.
-check_choice <- function(x, choices, arg, call = sys.call(-1L)) {
+check_choice <- function(x, choices, arg) {
   if (identical(x, choices)) return(choices[1L])
   chosen <- if (is.character(x) && length(x) == 1L && !is.na(x)) pmatch(x, choices) else NA
   if (is.na(chosen)) {
     refuse(sprintf("`%s` must be one of %s", arg,
-                   paste0("\"", choices, "\"", collapse = " or ")), call)
+                   paste0("\"", choices, "\"", collapse = " or ")))
   }
   choices[chosen]
 }
 
-check_flag <- function(x, arg, call = sys.call(-1L)) {
+check_flag <- function(x, arg) {
   if (!is.logical(x) || length(x) != 1L || is.na(x)) {
-    refuse(sprintf("`%s` must be TRUE or FALSE", arg), call)
+    refuse(sprintf("`%s` must be TRUE or FALSE", arg))
   }
   x
 }
@@ -107,38 +109,37 @@ check_flag <- function(x, arg, call = sys.call(-1L)) {
 # The parameters and the restaurant.
 
 # The parameter ranges, with the messages of the compiled samplers.
-check_concentration <- function(theta, call = sys.call(-1L)) {
-  if (any(theta < 0)) refuse("theta must be >= 0", call)
+check_concentration <- function(theta) {
+  if (any(theta < 0)) refuse("theta must be >= 0")
 }
 
 # Vectors are compared element by element, recycled. A negative discount
 # is sampling from m species, theta = m |alpha|, and so needs its theta:
 # where none is given (NULL) alpha must be in [0,1).
-check_discount <- function(alpha, theta = NULL, call = sys.call(-1L)) {
+check_discount <- function(alpha, theta = NULL) {
   if (is.null(theta) || !any(alpha < 0)) {
-    if (any(alpha < 0 | alpha >= 1)) refuse("alpha must be in [0,1)", call)
-    if (!is.null(theta) && any(theta < -alpha)) refuse("theta must be >= -alpha", call)
+    if (any(alpha < 0 | alpha >= 1)) refuse("alpha must be in [0,1)")
+    if (!is.null(theta) && any(theta < -alpha)) refuse("theta must be >= -alpha")
     return(invisible())
   }
   if (any(alpha >= 1)) {
-    refuse("alpha must be below 1: in [0,1), or negative with theta = m |alpha| for m species", call)
+    refuse("alpha must be below 1: in [0,1), or negative with theta = m |alpha| for m species")
   }
   finite <- alpha < 0
-  if (any(theta[!finite] < -alpha[!finite])) refuse("theta must be >= -alpha", call)
-  check_species(alpha[finite], theta[finite], call)
+  if (any(theta[!finite] < -alpha[!finite])) refuse("theta must be >= -alpha")
+  check_species(alpha[finite], theta[finite])
 }
 
 # theta / |alpha| must be a whole number m >= 1 of species, to rounding;
 # where it is not, the two thetas that would make it whole are named.
-check_species <- function(alpha, theta, call = sys.call(-1L)) {
+check_species <- function(alpha, theta) {
   if (any(!is.finite(alpha) | !is.finite(theta) | theta <= 0)) {
-    refuse("with alpha < 0, theta must be finite and > 0: theta = m |alpha| for m >= 1 species",
-           call)
+    refuse("with alpha < 0, theta must be finite and > 0: theta = m |alpha| for m >= 1 species")
   }
   m <- theta / -alpha
   if (any(m > 2^53)) {
-    refuse(sprintf("with alpha < 0, theta / |alpha| = %s species is more than 2^53 can count",
-                   format(max(m), digits = 8)), call)
+    beyond_reach(sprintf("with alpha < 0, theta / |alpha| = %s species is more than 2^53 can count",
+                   format(max(m), digits = 8)))
   }
   off <- which(abs(m - round(m)) > 1e-9 * pmax(m, 1) | round(m) < 1)[1L]
   if (is.na(off)) return(invisible())
@@ -146,39 +147,39 @@ check_species <- function(alpha, theta, call = sys.call(-1L)) {
   refuse(sprintf(paste("with alpha < 0, theta / |alpha| must be a whole number m >= 1 of",
                        "species, not %s: theta = %s (m = %s) or %s (m = %s) would make it whole"),
                  format(m[off], digits = 8), format(below * -alpha[off], digits = 8), format(below),
-                 format((below + 1) * -alpha[off], digits = 8), format(below + 1)), call)
+                 format((below + 1) * -alpha[off], digits = 8), format(below + 1)))
 }
 
 # A single discount where theta is not given with it.
-check_single_discount <- function(alpha, call = sys.call(-1L)) {
-  alpha <- check_single_number(alpha, "alpha", call)
-  check_discount(alpha, NULL, call)
+check_single_discount <- function(alpha) {
+  alpha <- check_single_number(alpha, "alpha")
+  check_discount(alpha, NULL)
   alpha
 }
 
 # n customers sit at k tables: at least one, at most n, or none when n is 0.
-check_seated <- function(n, k, call = sys.call(-1L)) {
+check_seated <- function(n, k) {
   if (any(k > n | (k == 0) != (n == 0))) {
-    refuse("`k` tables must be from 1 to `n` (0 when `n` is 0)", call)
+    refuse("`k` tables must be from 1 to `n` (0 when `n` is 0)")
   }
 }
 
 # With a negative discount no more tables than its m species can be open.
 # alpha and theta are recycled together; k is one count or recycled with them.
-check_within_species <- function(k, alpha, theta, call = sys.call(-1L)) {
+check_within_species <- function(k, alpha, theta) {
   over <- which(alpha < 0 & k > species_count(alpha, theta))[1L]
   if (is.na(over)) return(invisible())
   refuse(sprintf("%s tables are more than the m = theta / |alpha| = %s species of alpha < 0",
                  format(rep_len(k, over)[over], scientific = FALSE),
-                 format(species_count(alpha[over], theta[over]), scientific = FALSE)), call)
+                 format(species_count(alpha[over], theta[over]), scientific = FALSE)))
 }
 
 # One restaurant: single counts of customers and tables.
-check_seated_restaurant <- function(n, k, call = sys.call(-1L)) {
-  n <- check_count_vector(n, call = call)
-  k <- check_count_vector(k, "k", call = call)
-  if (length(n) != 1L || length(k) != 1L) refuse("`n` and `k` must be single numbers", call)
-  check_seated(n, k, call)
+check_seated_restaurant <- function(n, k) {
+  n <- check_count_vector(n)
+  k <- check_count_vector(k, "k")
+  if (length(n) != 1L || length(k) != 1L) refuse("`n` and `k` must be single numbers")
+  check_seated(n, k)
   list(n = n, k = k)
 }
 
@@ -190,47 +191,44 @@ check_seated_restaurant <- function(n, k, call = sys.call(-1L)) {
 # concentration (or on its own when there is none), and, when `seated`, the
 # n customers against their k tables. Results are shaped by the front end
 # from the arguments as the user gave them.
-gate_vectors <- function(counts = list(), numbers = list(), values = list(), seated = FALSE,
-                         call = sys.call(-1L)) {
+gate_vectors <- function(counts = list(), numbers = list(), values = list(), seated = FALSE) {
   checked <- c(values,
-               Map(check_count_vector, counts, names(counts), list(call)),
-               Map(check_number_vector, numbers, names(numbers), list(call)))
+               Map(check_count_vector, counts, names(counts)),
+               Map(check_number_vector, numbers, names(numbers)))
   args <- recycle_all(checked)
-  check_discount(args$alpha, args$theta, call)
+  check_discount(args$alpha, args$theta)
   if (seated) {
-    check_seated(args$n, args$k, call)
-    check_within_species(args$k, args$alpha, args$theta, call)
+    check_seated(args$n, args$k)
+    check_within_species(args$k, args$alpha, args$theta)
   }
   args
 }
 
 # The gate of the d, p and q functions: their first argument, numeric (or
 # all NA, which stays NA), recycled with the law's arguments as `x`.
-gate_law <- function(x, arg, counts, numbers, seated = FALSE, call = sys.call(-1L)) {
+gate_law <- function(x, arg, counts, numbers, seated = FALSE) {
   if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
-    refuse(sprintf("`%s` must be numeric", arg), call)
+    refuse(sprintf("`%s` must be numeric", arg))
   }
-  gate_vectors(counts, numbers, list(x = as.double(x)), seated, call)
+  gate_vectors(counts, numbers, list(x = as.double(x)), seated)
 }
 
 # The arguments of a restaurant with n customers seated at k tables and m
 # more to come, for the law of the new tables and for its moments.
-gate_new_tables <- function(m, n, k, alpha, theta, call = sys.call(-1L)) {
-  gate_vectors(list(m = m, n = n, k = k), list(alpha = alpha, theta = theta), seated = TRUE,
-               call = call)
+gate_new_tables <- function(m, n, k, alpha, theta) {
+  gate_vectors(list(m = m, n = n, k = k), list(alpha = alpha, theta = theta), seated = TRUE)
 }
 
-gate_new_law <- function(x, arg, m, n, k, alpha, theta, call = sys.call(-1L)) {
-  gate_law(x, arg, list(m = m, n = n, k = k), list(alpha = alpha, theta = theta), seated = TRUE,
-           call = call)
+gate_new_law <- function(x, arg, m, n, k, alpha, theta) {
+  gate_law(x, arg, list(m = m, n = n, k = k), list(alpha = alpha, theta = theta), seated = TRUE)
 }
 
 # The gate of the functions that draw: a single discount and concentration,
 # in range.
-gate_scalars <- function(alpha, theta, call = sys.call(-1L)) {
-  alpha <- check_single_number(alpha, "alpha", call)
-  theta <- check_single_number(theta, "theta", call)
-  check_discount(alpha, theta, call)
+gate_scalars <- function(alpha, theta) {
+  alpha <- check_single_number(alpha, "alpha")
+  theta <- check_single_number(theta, "theta")
+  check_discount(alpha, theta)
   list(alpha = alpha, theta = theta)
 }
 
@@ -252,72 +250,68 @@ warn_outside_probability <- function(p, log.p) {
 
 # Targets for theta_for_tables(): between one table (theta = -alpha) and n
 # (theta = Inf), both excluded.
-check_tables_between <- function(n, k, call = sys.call(-1L)) {
+check_tables_between <- function(n, k) {
   if (any(!(k > 1 & k < n))) {
-    refuse("`k` must lie strictly between 1 and `n`: one table is theta = -alpha, n tables theta = Inf",
-           call)
+    refuse("`k` must lie strictly between 1 and `n`: one table is theta = -alpha, n tables theta = Inf")
   }
 }
 
 # The two targets of parameters_for_tables(): a mean and sd, or two counts
 # `q` and their lower tail probabilities `p`.
-check_table_targets <- function(n, mean, sd, q, p, call = sys.call(-1L)) {
+check_table_targets <- function(n, mean, sd, q, p) {
   by_moments <- !is.null(mean) || !is.null(sd)
   if (by_moments == (!is.null(q) || !is.null(p))) {
-    refuse("give either `mean` and `sd`, or two quantiles `q` and their probabilities `p`", call)
+    refuse("give either `mean` and `sd`, or two quantiles `q` and their probabilities `p`")
   }
   if (by_moments) {
-    if (is.null(mean) || is.null(sd)) refuse("give both `mean` and `sd`", call)
-    mean <- check_single_number(mean, "mean", call)
-    sd <- check_single_number(sd, "sd", call)
+    if (is.null(mean) || is.null(sd)) refuse("give both `mean` and `sd`")
+    mean <- check_single_number(mean, "mean")
+    sd <- check_single_number(sd, "sd")
     if (!(mean > 1 && mean < n)) {
-      refuse("`mean` must lie strictly between 1 and `n`: the number of tables is between them",
-             call)
+      refuse("`mean` must lie strictly between 1 and `n`: the number of tables is between them")
     }
     return(list(mean = mean, sd = sd))
   }
-  if (is.null(q) || is.null(p)) refuse("give both `q` and `p`", call)
-  q <- check_count_vector(q, "q", call)
+  if (is.null(q) || is.null(p)) refuse("give both `q` and `p`")
+  q <- check_count_vector(q, "q")
   if (!is.numeric(p) || length(p) != 2L || anyNA(p) || any(p <= 0 | p >= 1)) {
-    refuse("`p` must be two probabilities strictly between 0 and 1", call)
+    refuse("`p` must be two probabilities strictly between 0 and 1")
   }
   if (length(q) != 2L || any(q < 1 | q >= n) || q[1L] >= q[2L] || p[1L] >= p[2L]) {
-    refuse("`q` must be two increasing counts from 1 to `n` - 1, with increasing `p`", call)
+    refuse("`q` must be two increasing counts from 1 to `n` - 1, with increasing `p`")
   }
   list(q = q, p = as.double(p))
 }
 
 # A second target out of reach of every discount, with the range there is.
-check_target_reached <- function(found, call = sys.call(-1L)) {
+check_target_reached <- function(found) {
   if (!is.na(found$alpha)) return(invisible())
   with(found$reach, refuse(sprintf(paste(
     "`%s` = %s is out of reach %s: it must lie between %s (alpha = 0) and %s (alpha = %s)"),
     name, format(target), context, format(ends[1L], digits = 6), format(ends[2L], digits = 6),
-    format(top, digits = 10)), call))
+    format(top, digits = 10))))
 }
 
 # A proper Gamma prior: a shape and a rate, both finite and > 0.
-check_gamma_prior <- function(shape, rate, call = sys.call(-1L)) {
-  shape <- check_single_number(shape, "shape", call)
-  rate <- check_single_number(rate, "rate", call)
+check_gamma_prior <- function(shape, rate) {
+  shape <- check_single_number(shape, "shape")
+  rate <- check_single_number(rate, "rate")
   if (!(is.finite(shape) && shape > 0 && is.finite(rate) && rate > 0)) {
-    refuse("the Gamma prior needs a finite `shape` > 0 and a finite `rate` > 0 (a rate, not a scale): else it is not proper",
-           call)
+    refuse("the Gamma prior needs a finite `shape` > 0 and a finite `rate` > 0 (a rate, not a scale): else it is not proper")
   }
 }
 
-check_beta_prior <- function(shapes, call = sys.call(-1L)) {
+check_beta_prior <- function(shapes) {
   if (!is.numeric(shapes) || length(shapes) != 2L || anyNA(shapes) ||
       any(!is.finite(shapes) | shapes <= 0)) {
-    refuse("`alpha_prior` must be the two finite shapes > 0 of a Beta prior: else it is not proper",
-           call)
+    refuse("`alpha_prior` must be the two finite shapes > 0 of a Beta prior: else it is not proper")
   }
 }
 
 # The states of Markov chains for theta.
-check_chain_states <- function(theta, call = sys.call(-1L)) {
+check_chain_states <- function(theta) {
   if (!is.numeric(theta) || anyNA(theta) || any(!is.finite(theta) | theta <= 0)) {
-    refuse("`theta` must be finite numbers > 0, the current states of the chains", call)
+    refuse("`theta` must be finite numbers > 0, the current states of the chains")
   }
 }
 
@@ -326,15 +320,15 @@ check_chain_states <- function(theta, call = sys.call(-1L)) {
 # Labels of any atomic type or a factor; only which customers share a label
 # matters, so they are reduced to table sizes, in order of first use and
 # named by their labels.
-read_labels <- function(x, call = sys.call(-1L), arg = "x") {
+read_labels <- function(x, arg = "x") {
   if (!is.null(x) && !is.atomic(x)) {
-    refuse(sprintf("`%s` must be a vector or factor of table labels", arg), call)
+    refuse(sprintf("`%s` must be a vector or factor of table labels", arg))
   }
   if (is.matrix(x)) {
     refuse(sprintf("`%s` must hold the labels of one partition, not a matrix: pass one column, %s[, j]",
-                   arg, arg), call)
+                   arg, arg))
   }
-  if (anyNA(x)) refuse(sprintf("`%s` must not contain NA labels", arg), call)
+  if (anyNA(x)) refuse(sprintf("`%s` must not contain NA labels", arg))
   x <- as.vector(x)
   labels <- unique(x)
   sizes <- tabulate(match(x, labels), nbins = length(labels))
@@ -344,25 +338,25 @@ read_labels <- function(x, call = sys.call(-1L), arg = "x") {
 
 # Labels that new tables can be named after: numbers, text, dates or a
 # factor.
-check_labels_extend <- function(x, call = sys.call(-1L)) {
+check_labels_extend <- function(x) {
   if (length(x) > 0 && !(is.factor(x) || typeof(x) %in% c("integer", "double", "complex", "character"))) {
     refuse(sprintf("labels of type %s cannot name new tables: give `x` as numbers, text, dates or a factor",
-                   typeof(x)), call)
+                   typeof(x)))
   }
 }
 
 # Many partitions at once: the columns of a matrix (or its rows, when the
 # caller says so) or the elements of a list (a data frame among them); any
 # other vector is one partition.
-read_partitions <- function(x, partitions = "columns", call = sys.call(-1L)) {
+read_partitions <- function(x, partitions = "columns") {
   partitions <- if (is.matrix(x)) {
     split_matrix(x, if (partitions == "rows") 1L else 2L)
   } else if (is.list(x)) {
     x
   } else {
-    return(list(read_labels(x, call)))
+    return(list(read_labels(x)))
   }
-  lapply(partitions, read_labels, call = call)
+  lapply(partitions, read_labels)
 }
 
 split_matrix <- function(x, margin) {
@@ -375,92 +369,91 @@ split_matrix <- function(x, margin) {
 # partition_summary() gives it. Sizes and frequencies are whole numbers up to 2^53, and the
 # number of customers below it, so that every count stays exact. `forms`
 # names the three arguments as the caller calls them.
-read_partition <- function(x, sizes, frequencies, call = sys.call(-1L),
+read_partition <- function(x, sizes, frequencies,
                            forms = c("x", "sizes", "frequencies")) {
   given <- !c(is.null(x), is.null(sizes), is.null(frequencies))
   if (sum(given) != 1L) {
     refuse(sprintf("give the partition in exactly one form: `%s`, `%s` or `%s`",
-                   forms[1L], forms[2L], forms[3L]), call)
+                   forms[1L], forms[2L], forms[3L]))
   }
   data <- if (given[1L]) {
-    read_labeled_partition(x, call, forms[1L])
+    read_labeled_partition(x, forms[1L])
   } else if (given[2L]) {
     if (!is_whole(sizes, 1)) {
-      refuse(sprintf("`%s` must be positive whole numbers, at most 2^53", forms[2L]), call)
+      refuse(sprintf("`%s` must be positive whole numbers, at most 2^53", forms[2L]))
     }
     summarise_sizes(as.double(sizes))
   } else {
-    read_frequencies(frequencies, call)
+    read_frequencies(frequencies)
   }
   if (data$n >= 2^53) {
-    refuse("the partition must have fewer than 2^53 customers, past which their count is not exact",
-           call)
+    beyond_reach("the partition must have fewer than 2^53 customers, past which their count is not exact")
   }
   data
 }
 
 # A partition given by its labels, as partition_summary() gives it.
-read_labeled_partition <- function(x, call = sys.call(-1L), arg = "x") {
-  summarise_sizes(as.double(read_labels(x, call, arg)))
+read_labeled_partition <- function(x, arg = "x") {
+  summarise_sizes(as.double(read_labels(x, arg)))
 }
 
-read_frequencies <- function(frequencies, call) {
+read_frequencies <- function(frequencies) {
   counts <- unclass(frequencies)
   if (!is_whole(counts, 0)) {
-    refuse("`frequencies` must be whole numbers >= 0 of tables of each size, at most 2^53", call)
+    refuse("`frequencies` must be whole numbers >= 0 of tables of each size, at most 2^53")
   }
   size <- if (is.null(names(counts))) seq_along(counts) else suppressWarnings(as.numeric(names(counts)))
   if (!is_whole(size, 1)) {
-    refuse("the names of `frequencies` must be the table sizes, positive whole numbers", call)
+    refuse("the names of `frequencies` must be the table sizes, positive whole numbers")
   }
-  if (anyDuplicated(size)) refuse("the names of `frequencies` must not repeat a size", call)
+  if (anyDuplicated(size)) refuse("the names of `frequencies` must not repeat a size")
   partition_summary(as.double(size), as.double(counts))
 }
 
 # A partition whose likelihood has a maximum, in the finite family or the
 # infinite ones.
-check_fittable <- function(data, finite, call = sys.call(-1L)) {
+check_fittable <- function(data, finite) {
   if (data$n < 2) {
-    refuse("fewer than two customers: the partition says nothing about alpha and theta", call)
+    refuse("fewer than two customers: the partition says nothing about alpha and theta")
   }
   if (data$tables == 1) {
     refuse(paste("one table:", if (finite) {
       "m = 1 species seats it with probability 1 at every alpha, so alpha has no estimate"
     } else {
       "the likelihood grows without bound toward theta = -alpha, so no maximum exists"
-    }), call)
+    }))
   }
   if (data$tables == data$n) {
     refuse(paste("every customer alone:", if (finite) {
       "the likelihood rises toward 1 as m and -alpha grow without bound, so no maximum exists"
     } else {
       "the likelihood grows without bound toward alpha = 1 or theta = Inf, so no maximum exists"
-    }), call)
+    }))
   }
 }
 
 # A fit whose laws of further customers exist: not one at the uniform
 # limit alpha = -Inf.
-check_fit_laws <- function(fit, call = sys.call(-1L)) {
+check_fit_laws <- function(fit) {
   if (is.infinite(fit$coefficients[["alpha"]])) {
     refuse(paste("the fit lies at alpha = -Inf, the uniform multinomial over its species,",
-                 "where the laws of further customers are not computed"), call)
+                 "where the laws of further customers are not computed"))
   }
 }
 
 # A fit carries its partition: none is given beside it.
-check_no_partition <- function(sizes, frequencies, call = sys.call(-1L)) {
+check_no_partition <- function(sizes, frequencies) {
   if (!is.null(sizes) || !is.null(frequencies)) {
-    refuse("a fit carries its partition: give `sizes` or `frequencies` only without one", call)
+    refuse("a fit carries its partition: give `sizes` or `frequencies` only without one")
   }
 }
 
 # A curve needs customers to rarefy, and a fit to go past them.
-check_curve_reach <- function(data, size, fitted, call = sys.call(-1L)) {
-  if (data$n == 0) refuse("the partition is empty: there is nothing to rarefy", call)
+check_curve_reach <- function(data, size, fitted) {
+  if (data$n == 0) refuse("the partition is empty: there is nothing to rarefy")
   if (!fitted && any(size > data$n)) {
     refuse(sprintf("sizes above the observed %s customers need a fit: pass fit_gcrp(x) as `object`",
-                   format(data$n)), call)
+                   format(data$n)))
   }
 }
 
@@ -468,16 +461,16 @@ check_curve_reach <- function(data, size, fitted, call = sys.call(-1L)) {
 # (the table sizes; alleles counted 0 are dropped, as a table of counts
 # over known alleles holds them), labels of genes, or frequencies. The test
 # needs two classes or more, since with one the configuration is certain.
-read_allele_counts <- function(x, labels, frequencies, call = sys.call(-1L)) {
+read_allele_counts <- function(x, labels, frequencies) {
   if (!is.null(x)) {
-    if (!is_whole(x, 0)) refuse("`x` must be allele counts: whole numbers >= 0, at most 2^53", call)
+    if (!is_whole(x, 0)) refuse("`x` must be allele counts: whole numbers >= 0, at most 2^53")
     x <- x[x != 0]
   }
-  data <- read_partition(labels, x, frequencies, call, forms = c("labels", "x", "frequencies"))
+  data <- read_partition(labels, x, frequencies, forms = c("labels", "x", "frequencies"))
   if (data$tables < 2) {
     refuse(sprintf(paste("the sample has %s: a test of neutrality needs at least two allele",
                          "classes, since with fewer every configuration is the one observed"),
-                   if (data$tables == 0) "no genes" else "one allele class"), call)
+                   if (data$tables == 0) "no genes" else "one allele class"))
   }
   data
 }
@@ -485,45 +478,42 @@ read_allele_counts <- function(x, labels, frequencies, call = sys.call(-1L)) {
 # The arguments of a test of neutrality: its sample, read once, the name its
 # result gives the sample (the argument that held it), the discount and
 # the draws.
-gate_neutrality_sample <- function(matched, x, labels, frequencies, alpha, nsim,
-                                   call = sys.call(-1L)) {
+gate_neutrality_sample <- function(matched, x, labels, frequencies, alpha, nsim) {
   given <- intersect(c("x", "labels", "frequencies"), names(matched))
   data_name <- if (length(given) == 0L) "no data" else {
     paste(deparse(matched[[given[1L]]], width.cutoff = 60L, nlines = 1L), collapse = " ")
   }
-  list(data = read_allele_counts(x, labels, frequencies, call),
-       alpha = check_single_discount(alpha, call),
-       nsim = check_neutrality_draws(nsim, call), data_name = data_name)
+  list(data = read_allele_counts(x, labels, frequencies),
+       alpha = check_single_discount(alpha),
+       nsim = check_neutrality_draws(nsim), data_name = data_name)
 }
 
 # Draws given k are held as a k x nsim matrix.
-check_given_draws <- function(nsim, k, call = sys.call(-1L)) {
-  if (nsim * k > most_sizes) {
-    refuse(sprintf("%s draws of %s class sizes would take %s GB: draw them in smaller batches",
-                   format(nsim), format(k), format(8 * nsim * k / 1e9, digits = 2)), call)
+check_given_draws <- function(nsim, k) {
+  if (nsim * k > most_sizes()) {
+    beyond_reach(sprintf("%s draws of %s class sizes would take %s GB: draw them in smaller batches",
+                   format(nsim), format(k), format(8 * nsim * k / 1e9, digits = 2)))
   }
 }
 
 # n genes in k classes, for the moments given k: 1 <= k <= n.
 # `sizes` are the class sizes asked about, a named list.
-gate_given_tables <- function(n, k, alpha, sizes = list(), call = sys.call(-1L)) {
-  args <- gate_vectors(c(sizes, list(n = n, k = k)), list(alpha = alpha), call = call)
+gate_given_tables <- function(n, k, alpha, sizes = list()) {
+  args <- gate_vectors(c(sizes, list(n = n, k = k)), list(alpha = alpha))
   if (any(args$k < 1 | args$k > args$n)) {
-    refuse("`k` must be from 1 to `n`: n genes fall into at least one class and at most n", call)
+    refuse("`k` must be from 1 to `n`: n genes fall into at least one class and at most n")
   }
-  if (any(args$n >= 2^53)) refuse("`n` must be below 2^53, past which counts are not exact", call)
+  if (any(args$n >= 2^53)) beyond_reach("`n` must be below 2^53, past which counts are not exact")
   args
 }
 
 # How many draws a test takes: NULL for exact where the configurations are
 # few, or a number of draws.
-check_neutrality_draws <- function(nsim, call = sys.call(-1L)) {
+check_neutrality_draws <- function(nsim) {
   if (is.null(nsim)) return(NULL)
-  nsim <- check_single_count(nsim, "nsim", call)
-  if (nsim < 1) refuse("`nsim` must be at least 1, or NULL for an exact test where one is cheap", call)
+  nsim <- check_single_count(nsim, "nsim")
+  if (nsim < 1) refuse("`nsim` must be at least 1, or NULL for an exact test where one is cheap")
   nsim
 }
 
-refuse <- function(message, call) {
-  stop(simpleError(message, call))
-}
+refuse <- function(message) stop(refusal(message, "dovix_invalid_argument"))

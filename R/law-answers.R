@@ -20,29 +20,28 @@ new_tables_family <- list(
 
 # The d, p and q answers of a family's laws at recycled arguments (`x` and
 # the family's parameters). Each answers from the two ends of the support
-# where it can, in closed form, and from the law's window elsewhere; `call`
-# is the front end's, for a law out of reach.
-law_density <- function(args, family, log, call) {
+# where it can, in closed form, and from the law's window elsewhere.
+law_density <- function(args, family, log) {
   # without logs, the table counts beyond the largest asked for are not needed
   top <- if (log) function(k) Inf else function(k) max(k[is.finite(k)], 0)
   density <- function(law, k) window_density(law, k, log)
   answer_by_law(args, family, density,
-                function(chain, ends, k) density_at_ends(chain, ends, k, log), top, call,
+                function(chain, ends, k) density_at_ends(chain, ends, k, log), top,
                 direct = by_species_sums(density, function(k) min(k)))
 }
 
-law_distribution <- function(args, family, lower.tail, log.p, call) {
+law_distribution <- function(args, family, lower.tail, log.p) {
   distribution <- function(law, q) window_distribution(law, q, lower.tail, log.p)
   answer_by_law(args, family, distribution, function(chain, ends, q) {
     distribution_at_ends(chain, ends, q, lower.tail, log.p)
-  }, call = call, direct = by_species_sums(distribution, function(q) min(floor(q))))
+  }, direct = by_species_sums(distribution, function(q) min(floor(q))))
 }
 
 # Past `exact_reach` seconds of the chain, the quantiles of probabilities
 # come without a discount from the characteristic function, as the bands of
 # predict() do, at any size; with a negative one from the species' sums,
 # over the whole support where a target is beyond what a window tells.
-law_quantile <- function(args, family, lower.tail, log.p, call, exact_reach = predict_exact_reach) {
+law_quantile <- function(args, family, lower.tail, log.p, exact_reach = limit("exact_seconds")) {
   quantile <- function(law, p) window_quantile(law, p, lower.tail, log.p)
   deepest <- function(p) if (log.p && any(p < log(trusted_probability))) -Inf else Inf
   summed <- by_species_sums(quantile, deepest, exact_reach)
@@ -53,14 +52,14 @@ law_quantile <- function(args, family, lower.tail, log.p, call, exact_reach = pr
   }
   answer_by_law(args, family, quantile, function(chain, ends, p) {
     quantile_at_ends(chain, ends, p, lower.tail, log.p)
-  }, call = call, direct = direct)
+  }, direct = direct)
 }
 
 # With a negative discount, and past `exact_reach` seconds of the chain,
 # the answers from the window of the Dirichlet-multinomial sums, reaching
 # down to the count `deepest(x)`, where they keep their digits; NULL, for
 # the chain, elsewhere.
-by_species_sums <- function(answer, deepest, exact_reach = predict_exact_reach) {
+by_species_sums <- function(answer, deepest, exact_reach = limit("exact_seconds")) {
   function(chain, x) {
     if (chain$alpha >= 0 || law_seconds(chain) <= exact_reach) return(NULL)
     law <- species_sum_law(chain, deepest(x))
@@ -70,12 +69,12 @@ by_species_sums <- function(answer, deepest, exact_reach = predict_exact_reach) 
 
 # P(K_n <= q) for one law, elementwise over q, summed from the law's window
 # up to the largest q, which needs no count above it. The root finders of
-# the targets call it some hundred times, so each call may take a second.
-tables_lower_tail <- function(q, n, alpha, theta, call) {
+# the targets call it some hundred times, each within limit("target_seconds").
+tables_lower_tail <- function(q, n, alpha, theta) {
   chain <- openings_chain(n, 0, 0, alpha, theta)
   if (chain$support[1L] == chain$support[2L]) return(as.numeric(q >= chain$support[1L]))
   top <- max(q)
-  stop_beyond_reach(chain, top, tables_family$instead, call, reach = 1)
+  stop_beyond_reach(chain, top, tables_family$instead, reach = limit("target_seconds"))
   law <- openings_law(chain, top)
   counts <- law$first + seq_along(law$p) - 1
   vapply(q, function(x) sum(law$p[counts <= x]), 1)
@@ -85,7 +84,7 @@ tables_lower_tail <- function(q, n, alpha, theta, call) {
 # `at_ends(chain, ends, x)` (NA where it cannot), then by `direct(chain, x)`
 # where that is not NULL, and the rest by `answer(law, x)`. `top(x)` is the
 # largest table count the answers for x need. NA and NaN stay as they are.
-answer_by_law <- function(args, family, answer, at_ends, top = function(x) Inf, call,
+answer_by_law <- function(args, family, answer, at_ends, top = function(x) Inf,
                           direct = function(chain, x) NULL) {
   value <- args$x
   parameters <- args[family$parameters]
@@ -103,7 +102,7 @@ answer_by_law <- function(args, family, answer, at_ends, top = function(x) Inf, 
       next
     }
     largest <- top(args$x[inner])
-    stop_beyond_reach(chain, largest, family$instead, call)
+    stop_beyond_reach(chain, largest, family$instead)
     value[inner] <- answer(with_exact_ends(openings_law(chain, largest), ends), args$x[inner])
   }
   value

@@ -10,10 +10,9 @@
 # keep their digits (few species left unseen), and the band is otherwise
 # the normal one of the same mean and variance.
 
-# The chain's cost up to which predict() takes the exact law, in seconds.
-predict_exact_reach <- 1
-
-openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = predict_exact_reach,
+# predict() takes the exact law where its chain costs up to
+# limit("exact_seconds").
+openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exact_seconds"),
                           species_sums = TRUE) {
   # the band's standardised ends: normal for the unseen species, else the
   # limit's, found once and only if the chain is out of reach

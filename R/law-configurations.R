@@ -8,20 +8,17 @@
 # few; the statistics of the tests of neutrality are written once, for
 # enumerated configurations and drawn ones alike.
 
-# Past this many configurations the tests draw instead of enumerating.
-most_configurations <- 1e5
-
 # The number of partitions of n into exactly k parts, or Inf once it is
-# surely above `limit`. With one customer at each table first, it is the
+# surely above `above`. With one customer at each table first, it is the
 # number of partitions of the r = n - k left over into at most min(k, r)
 # parts; from three parts on, that is at least round((r + 3)^2 / 12), the
 # number into at most three.
-configuration_count <- function(n, k, limit = most_configurations) {
+configuration_count <- function(n, k, above = limit("max_configurations")) {
   r <- n - k
   q <- min(k, r)
   if (q <= 1) return(1)
   if (q == 2) return(floor(r / 2) + 1)
-  if (r^2 / 12 > limit) return(Inf)
+  if (r^2 / 12 > above) return(Inf)
   # partitions of 0 .. r into parts of at most j, j = 1 .. q, by blocks of j
   ways <- rep(1, r + 1)
   for (j in 2:q) {

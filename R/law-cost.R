@@ -24,13 +24,10 @@ law_width <- function(chain, top = Inf) {
   })
 }
 
-# The exact law is computed up to about ten minutes' work, and refused past
-# it with what it would take: a refusal on grounds of cost, not of the
-# arguments, so the engine raises it as the front end's `call`.
-law_reach <- 600
-
-# `reach` is lower where a caller computes the law many times.
-stop_beyond_reach <- function(chain, top, instead, call, reach = law_reach) {
+# The exact law is computed up to limit("max_seconds") of work, and
+# refused past it with what it would take. `reach` is lower where a caller
+# computes the law many times.
+stop_beyond_reach <- function(chain, top, instead, reach = limit("max_seconds")) {
   seconds <- law_seconds(chain, top)
   if (seconds <= reach) return(invisible())
   beyond_reach(sprintf(paste(
@@ -39,14 +36,7 @@ stop_beyond_reach <- function(chain, top, instead, call, reach = law_reach) {
     "exact at any size; %s"),
     format(chain$steps, digits = 3), format(signif(law_width(chain, top), 2)),
     if (is.finite(seconds)) paste("some", duration(seconds), "of work") else "work without end",
-    duration(reach), instead), call)
-}
-
-# An engine's refusal of work it cannot do here, as the front end's `call`:
-# on grounds of cost or precision, never of the arguments, which the gate
-# has passed.
-beyond_reach <- function(message, call) {
-  stop(errorCondition(message, class = c("dovix_beyond_reach", "simpleError"), call = call))
+    duration(reach), instead))
 }
 
 duration <- function(seconds) {

@@ -100,14 +100,14 @@ by_tilted_windows <- function(law, j, answer) {
 # carried in logarithms, which has no floor, over the openings up to
 # `top`. Its cost is the plain chain's across the whole support, a few
 # times over for the logs, and is refused past the law's reach.
-finite_log_law <- function(law, top, call = NULL) {
+finite_log_law <- function(law, top) {
   top <- min(top - law$offset, law$support[2L] - law$offset)
   seconds <- law$steps * (1e-5 + 3e-8 * (top + 1))
-  if (seconds > law_reach) {
+  if (seconds > limit("max_seconds")) {
     beyond_reach(sprintf(paste("the law's far tails are out of reach here: with a negative",
                                "discount they take the chain in logarithms over %s customers",
                                "and %s counts, some %s of work"),
-                         format(law$steps, digits = 3), format(top + 1), duration(seconds)), call)
+                         format(law$steps, digits = 3), format(top + 1), duration(seconds)))
   }
   lp <- 0  # no openings yet
   for (seated in law$seated - 1 + seq_len(law$steps)) {

@@ -19,18 +19,14 @@
 # r = 4 follow from h(4, .) by single steps of the chain, sums of terms
 # >= 0.
 
-# Up to this many configurations the moments are summed over them.
-most_enumerated_moments <- 1e4
-
 # The homozygosity's mean and variance given (n, k), by enumeration where
-# the configurations are few. `call` is the front end's, for a
-# chain out of reach.
-homozygosity_moments <- function(n, k, alpha, call) {
+# the configurations are few.
+homozygosity_moments <- function(n, k, alpha) {
   if (k == 1 || k == n) return(c(mean = if (k == 1) 1 else 1 / n, variance = 0))
-  if (configuration_count(n, k) <= most_enumerated_moments) {
+  if (configuration_count(n, k) <= limit("enumerated_moments")) {
     return(enumerated_homozygosity(n, k, alpha))
   }
-  chances <- sharing_chances(n, k, alpha, call)
+  chances <- sharing_chances(n, k, alpha)
   pairs <- n * (n - 1) / 2
   # C(n,2)^2 = C(n,2) + n(n-1)(n-2) + C(n,2) C(n-2,2), so that each kind of
   # pair of pairs carries its own covariance
@@ -42,9 +38,9 @@ homozygosity_moments <- function(n, k, alpha, call) {
 }
 
 # p2, p3 and p22 for 1 < k < n, n >= 4.
-sharing_chances <- function(n, k, alpha, call) {
+sharing_chances <- function(n, k, alpha) {
   theta <- solve_theta(n, k, alpha)
-  h4 <- chances_from_four(n, k, alpha, theta, call)
+  h4 <- chances_from_four(n, k, alpha, theta)
   open <- function(seated, tables) opening_weight(tables, alpha, theta) / total_weight(seated, theta)
   step <- function(seated, tables, up, same) {
     o <- open(seated, tables)
@@ -65,7 +61,7 @@ sharing_chances <- function(n, k, alpha, call) {
 # h(4, b) = P(K_n = k | K_4 = b), b = 1 .. 4. Without a discount the tables
 # the last n - 4 open do not depend on b, and one transform gives all four
 # where it keeps its digits; otherwise each b is its own chain.
-chances_from_four <- function(n, k, alpha, theta, call) {
+chances_from_four <- function(n, k, alpha, theta) {
   opened <- k - 1:4
   if (alpha == 0) {
     window <- sound_bernoulli_window(openings_chain(n - 4, 4, 1, 0, theta))
@@ -74,13 +70,10 @@ chances_from_four <- function(n, k, alpha, theta, call) {
   vapply(1:4, function(b) {
     if (opened[b] < 0) return(0)
     chain <- openings_chain(n - 4, 4, b, alpha, theta)
-    stop_beyond_reach(chain, opened[b], given_tables_instead, call, reach = given_chain_reach)
+    stop_beyond_reach(chain, opened[b], given_tables_instead, reach = limit("given_chain_seconds"))
     window_density(openings_law(chain, opened[b]), opened[b], log = FALSE)
   }, 1)
 }
-
-# Each of the four chains with a discount may take this many seconds.
-given_chain_reach <- 15
 
 given_tables_instead <- paste(
   "without a discount the moments come from the characteristic function wherever it keeps its",
@@ -99,11 +92,11 @@ given_tables_instead <- paste(
 # customers fill c tables, is P(K_m = c) (theta + 1)_(m-1) / prod_(r<c) (theta + r alpha)
 # at any theta, taken where k is the mean of K_n. `j` is 0 for the first
 # moment; i = j gives E[A_i^2]. For one (n, k, alpha).
-given_frequency_moments <- function(i, j, n, k, alpha, call) {
+given_frequency_moments <- function(i, j, n, k, alpha) {
   args <- recycle_all(list(i = i, j = j))
   i <- args$i
   j <- args$j
-  if (configuration_count(n, k) <= most_enumerated_moments) {
+  if (configuration_count(n, k) <= limit("enumerated_moments")) {
     return(enumerated_frequency_moments(i, j, n, k, alpha))
   }
   blocks <- 1 + (j > 0)
@@ -113,7 +106,7 @@ given_frequency_moments <- function(i, j, n, k, alpha, call) {
   possible <- i >= 1 & blocks <= k & left >= k - blocks & (left == 0) == (k == blocks)
   some <- possible & left > 0
   theta <- solve_theta(n, k, alpha)
-  log_p <- log_tables_density(c(k, k - blocks[some]), c(n, left[some]), alpha, theta, call)
+  log_p <- log_tables_density(c(k, k - blocks[some]), c(n, left[some]), alpha, theta)
   rest <- numeric(length(i))  # log P(K_left = k - b) - log P(K_n = k)
   rest[some] <- log_p[-1L] - log_p[1L]
   rest[possible & left == 0] <- -log_p[1L]
@@ -126,7 +119,7 @@ given_frequency_moments <- function(i, j, n, k, alpha, call) {
           run_sum(log_run, total_weight(n - i - j, theta), 1, i + j))
   })
   same <- j == i & i > 0
-  if (any(same)) value[same] <- value[same] + given_frequency_moments(i[same], 0, n, k, alpha, call)
+  if (any(same)) value[same] <- value[same] + given_frequency_moments(i[same], 0, n, k, alpha)
   value
 }
 
@@ -135,7 +128,7 @@ given_frequency_moments <- function(i, j, n, k, alpha, call) {
 # where it keeps its digits, whose probabilities above 1e-5 keep a
 # relative 1e-9; the rest, and every law with a discount, from the exact
 # law.
-log_tables_density <- function(x, m, alpha, theta, call) {
+log_tables_density <- function(x, m, alpha, theta) {
   value <- rep(NA_real_, length(x))
   if (alpha == 0) {
     for (at in same_parameters(m)) {
@@ -151,7 +144,7 @@ log_tables_density <- function(x, m, alpha, theta, call) {
   if (any(rest)) {
     value[rest] <- law_density(recycle_all(list(x = x[rest], n = m[rest], alpha = alpha,
                                                 theta = theta)),
-                               tables_family, log = TRUE, call)
+                               tables_family, log = TRUE)
   }
   value
 }

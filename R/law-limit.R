@@ -36,10 +36,10 @@ limit_shape <- function(probs, n, k, alpha, theta) {
   above <- 12 * sd + 1e-3
   h <- pi / (below + above)
   # the terms past `reach` add less than exp(-40) each; with alpha near 1
-  # and few joiners they fall only like a power of t, and 1e5 points, whose
-  # truncation errs by less than 1e-5 in the tails, must do
+  # and few joiners they fall only like a power of t, and limit("limit_points")
+  # points, whose truncation errs by less than 1e-5 in the tails, must do
   reach <- 1
-  while (Re(log_moment(1i * reach)) - log(reach) > -40 && reach < 1e5 * h) reach <- 2 * reach
+  while (Re(log_moment(1i * reach)) - log(reach) > -40 && reach < limit("limit_points") * h) reach <- 2 * reach
   t <- (seq_len(ceiling(reach / h)) - 0.5) * h
   weight <- exp(log_moment(1i * t)) / t * h / pi
   cdf <- function(x) 0.5 - sum(Im(exp(-1i * t * x) * weight))

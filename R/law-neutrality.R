@@ -21,22 +21,22 @@ neutrality_statistics <- list(
 
 # P(statistic <= observed | n, k) for the observed partition `data`, by
 # enumeration when `nsim` is NULL and the configurations are few, and
-# otherwise from nsim draws (10,000 when NULL). `call` is the front end's.
-conditional_tail <- function(data, alpha, nsim, statistic, call) {
+# otherwise from nsim draws (limit("neutrality_draws") when NULL).
+conditional_tail <- function(data, alpha, nsim, statistic) {
   n <- data$n
   k <- data$tables
   sizes <- rep(data$size, data$count)
   observed <- statistic$value(matrix(sizes), 0, alpha)
   slack <- statistic$slack(observed)
   count <- configuration_count(n, k)
-  if (is.null(nsim) && count <= most_configurations) {
+  if (is.null(nsim) && count <= limit("max_configurations")) {
     law <- configuration_law(n, k, alpha)
     value <- statistic$value(law$excess + 1, k - nrow(law$excess), alpha)
     return(list(p.value = sum(law$p[at_most(value, observed, slack)]), exact = TRUE,
                 configurations = count, nsim = 0, std.error = 0))
   }
-  if (is.null(nsim)) nsim <- default_neutrality_draws
-  drawn <- statistic$value(given_sizes(nsim, n, k, alpha, call), 0, alpha)
+  if (is.null(nsim)) nsim <- limit("neutrality_draws")
+  drawn <- statistic$value(given_sizes(nsim, n, k, alpha), 0, alpha)
   # the observed configuration counted among the draws, as chisq.test()
   # counts it, so that no p-value is 0
   p <- (1 + sum(at_most(drawn, observed, slack))) / (nsim + 1)
@@ -44,41 +44,39 @@ conditional_tail <- function(data, alpha, nsim, statistic, call) {
        std.error = sqrt(p * (1 - p) / nsim))
 }
 
-default_neutrality_draws <- 1e4
-
 # log W(n, k), the total weight of the seatings of n customers at k tables
 # (each joiner weighing i - K alpha): from the table of weights where it is
 # quick to build, otherwise by the law of K_n at the theta whose mean is k:
 #   W(n, k) = P(K_n = k) (theta + 1)_(n-1) / prod_(i<k) (theta + i alpha).
-log_given_total <- function(n, k, alpha, call,
-                            by_weights = given_weights_fit(n, k) && n <= 1e5) {
+log_given_total <- function(n, k, alpha,
+                            by_weights = given_weights_fit(n, k) && n <= limit("given_weights_genes")) {
   if (k == 1) return(run_sum(log_run, 1 - alpha, 1, n - 1))
   if (k == n) return(0)
   if (by_weights) {
     return(given_log_weights(n, k, alpha)[n - k + 1, k] + lfactorial(n - 1))
   }
   theta <- solve_theta(n, k, alpha)
-  log_tables_density(k, n, alpha, theta, call) + run_sum(log_run, total_weight(1, theta), 1, n - 1) -
+  log_tables_density(k, n, alpha, theta) + run_sum(log_run, total_weight(1, theta), 1, n - 1) -
     run_sum(log_run, opening_weight(1, alpha, theta), alpha, k - 1)
 }
 
 # log P(the observed configuration | n, k): n! / (prod n_i! prod a_j!) times
 # prod (1 - alpha)_(n_i - 1), over W(n, k).
-log_configuration_probability <- function(data, alpha, call) {
+log_configuration_probability <- function(data, alpha) {
   lfactorial(data$n) +
     sum(data$count * (log_table_weight(data$size, alpha) - lfactorial(data$size))) -
-    sum(lfactorial(data$count)) - log_given_total(data$n, data$tables, alpha, call)
+    sum(lfactorial(data$count)) - log_given_total(data$n, data$tables, alpha)
 }
 
 # Watterson's homozygosity test: F, its mean and spread given (n, k), the
 # normalized deviate and P(F <= observed | n, k).
-watterson_test <- function(data, alpha, nsim, data_name, call) {
+watterson_test <- function(data, alpha, nsim, data_name) {
   n <- data$n
   k <- data$tables
   homozygosity <- sum(data$count * data$size^2) / n^2
-  moments <- homozygosity_moments(n, k, alpha, call)
+  moments <- homozygosity_moments(n, k, alpha)
   spread <- sqrt(moments[["variance"]])
-  tail <- conditional_tail(data, alpha, nsim, neutrality_statistics$homozygosity, call)
+  tail <- conditional_tail(data, alpha, nsim, neutrality_statistics$homozygosity)
   neutrality_result(
     c(F = homozygosity), tail, data, alpha, data_name,
     "Watterson's homozygosity test of neutrality given the number of allele classes",
@@ -90,10 +88,10 @@ watterson_test <- function(data, alpha, nsim, data_name, call) {
 # Slatkin's exact test: the probability of the observed configuration given
 # (n, k), and the chance of a configuration no more probable, ranked by the
 # ordered class sizes.
-slatkin_test <- function(data, alpha, nsim, data_name, call) {
-  tail <- conditional_tail(data, alpha, nsim, neutrality_statistics$configuration, call)
+slatkin_test <- function(data, alpha, nsim, data_name) {
+  tail <- conditional_tail(data, alpha, nsim, neutrality_statistics$configuration)
   neutrality_result(
-    c("P(configuration | n, k)" = exp(log_configuration_probability(data, alpha, call))),
+    c("P(configuration | n, k)" = exp(log_configuration_probability(data, alpha))),
     tail, data, alpha, data_name,
     "Slatkin's exact test of neutrality given the number of allele classes",
     if (alpha == 0) c(theta = solve_theta(data$n, data$tables, 0))

@@ -15,10 +15,9 @@
 # its digits at any M.
 
 # The sums are used while they lose at most about four digits (lambda up
-# to 4), over at most `species_sum_width` counts, with `species_sum_terms`
+# to 4), over at most limit("species_sum_width") counts, with `species_sum_terms`
 # terms each: lambda^i / i! is below 1e-24 of the first past 40 at lambda = 4.
 species_sum_lambda <- 4
-species_sum_width <- 1e5
 species_sum_terms <- 60
 species_sum_loss <- 1e4
 
@@ -35,7 +34,7 @@ species_sum_law <- function(chain, deepest = Inf) {
   if (!(unseen * exp(missed(1)) <= species_sum_lambda)) return(NULL)
   low <- min(unseen, max(unseen - (deepest - chain$offset), 0) + 40)
   repeat {
-    if (low + 1 > species_sum_width) return(NULL)
+    if (low + 1 > limit("species_sum_width")) return(NULL)
     log_p <- species_sums(unseen, 0:low, missed)
     if (is.null(log_p)) return(NULL)
     if (low == unseen || log_p[low + 1] < log(negligible_probability)) break

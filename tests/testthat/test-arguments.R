@@ -1,11 +1,3 @@
-# Every refusal must come before the generator is touched.
-expect_refused <- function(call, message) {
-  set.seed(11)
-  before <- random_state()
-  expect_error(eval(call), message, fixed = TRUE, label = deparse(call))
-  expect_identical(random_state(), before, label = deparse(call))
-}
-
 test_that("the R functions refuse bad arguments with clear messages", {
   bad_n <- "`n` must be a single whole number from 0 to 2147483647"
   refusals <- list(
@@ -43,7 +35,7 @@ test_that("the R functions refuse bad arguments with clear messages", {
     list(quote(rgcrp(5, 0, -0.5)), "theta must be >= -alpha"),
     list(quote(rgcrp(5, 0, -Inf)), "theta must be >= -alpha")
   )
-  for (r in refusals) expect_refused(r[[1]], r[[2]])
+  expect_all_refused(refusals)
 })
 
 test_that("the R functions accept the edges of the parameter range", {
@@ -88,7 +80,7 @@ test_that("the routines refuse a negative or missing n and empty arguments", {
     list(quote(.Call(C_gcrp_c, 3L, 0.5, double(0))), empty),
     list(quote(.Call(C_gcrp_c, 3L, 0.5, NULL)), empty)
   )
-  for (r in refusals) expect_refused(r[[1]], r[[2]])
+  for (r in refusals) expect_refused(r[[1]], r[[2]], class = "simpleError")
 })
 
 test_that("the routines read only the first element of each argument", {

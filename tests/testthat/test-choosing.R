@@ -90,7 +90,5 @@ test_that("choosing functions refuse bad arguments", {
     list(quote(seat_probabilities(1, alpha = 0.5, theta = -1)), "theta must be >= -alpha"),
     list(quote(seat_probabilities(1, theta = NA)), "`theta` must be a numeric vector without NA")
   )
-  for (case in refused) {
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-  }
+  expect_all_refused(refused)
 })

@@ -67,7 +67,7 @@ test_that("rgem's weights have the stick-breaking law", {
   expect_identical(as.vector(rgem(3, 0.3, -0.3)), c(1, 0, 0))
   expect_identical(attr(rgem(3, 0.3, -0.3), "rest"), 0)
   expect_identical(attr(rgem(0), "rest"), 1)
-  expect_error(rgem(2, 0.5, -0.6), "theta must be >= -alpha", fixed = TRUE)
+  expect_refused(quote(rgem(2, 0.5, -0.6)), "theta must be >= -alpha")
 })
 
 test_that("new tables get labels of x's own class that x does not use", {
@@ -107,10 +107,5 @@ test_that("functions of one partition refuse a matrix and labels that cannot gro
     list(quote(rcontinue(3, c(TRUE, FALSE))), "labels of type logical cannot name new tables"),
     list(quote(dgcrp(1:3, partitions = "diagonal")), "`partitions` must be one of")
   )
-  for (case in refused) {
-    set.seed(2)
-    before <- .Random.seed
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-    expect_identical(.Random.seed, before)
-  }
+  expect_all_refused(refused)
 })

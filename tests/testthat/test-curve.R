@@ -74,14 +74,19 @@ test_that("above the sample the curve is the fit's, and the two parts meet", {
 
 test_that("a curve refuses what it cannot give", {
   labels <- c("a", "b", "a")
-  expect_error(tables_curve(labels, 4), "need a fit")
-  bad <- list(quote(tables_curve(character(0), 1)), quote(tables_curve(labels, -1)),
-              quote(tables_curve(labels, 1.5)), quote(tables_curve(labels, NA)),
-              quote(tables_curve(labels, 2, level = 1)), quote(tables_curve(list(1, 2), 1)))
-  for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
+  size <- "`size` must be a vector of finite whole numbers >= 0"
+  expect_all_refused(list(
+    list(quote(tables_curve(labels, 4)), "sizes above the observed 3 customers need a fit"),
+    list(quote(tables_curve(character(0), 1)), "the partition is empty: there is nothing to rarefy"),
+    list(quote(tables_curve(labels, -1)), size),
+    list(quote(tables_curve(labels, 1.5)), size),
+    list(quote(tables_curve(labels, NA)), size),
+    list(quote(tables_curve(labels, 2, level = 1)), "`level` must be a single number strictly between 0 and 1"),
+    list(quote(tables_curve(list(1, 2), 1)), "`x` must be a vector or factor of table labels"),
+    list(quote(tables_curve(fit_gcrp(c(1, 1, 2)), 2, sizes = c(2, 1))), "a fit carries its partition")
+  ))
   one_table <- tables_curve(rep(1, 5), 1:5)
   expect_identical(one_table$expected, rep(1, 5))
-  expect_error(tables_curve(fit_gcrp(c(1, 1, 2)), 2, sizes = c(2, 1)), "carries its partition")
   # no sizes: no points; one customer: the coverage of Good and Turing, 0
   empty <- tables_curve(fit_gcrp(frequencies = tomato_est), numeric(0))
   expect_identical(nrow(empty), 0L)
@@ -148,7 +153,7 @@ test_that("the plots draw and return what they drew", {
   plot(tables_curve(fit, 2586 * c(2, 3)))
   dashed <- drawn("C_plotXY")[[3]][[1]]
   expect_equal(dashed$x, c(2586, 2586 * c(2, 3)))
-  expect_error(plot(curve, coverage = NA), "coverage")
-  expect_error(plot(fit, sizes = integer(0)), "`sizes` must hold at least one value")
+  expect_refused(quote(plot(curve, coverage = NA)), "`coverage` must be TRUE or FALSE")
+  expect_refused(quote(plot(fit, sizes = integer(0))), "`sizes` must hold at least one value")
 })
 

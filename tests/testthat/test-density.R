@@ -108,9 +108,7 @@ test_that("bad labels and parameters are refused with the samplers' messages", {
     list(quote(dgcrp(1:3, log = NA)), "`log` must be TRUE or FALSE"),
     list(quote(ddovix(1:3, log = "yes")), "`log` must be TRUE or FALSE")
   )
-  for (case in refused) {
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-  }
+  expect_all_refused(refused)
 })
 
 # References without the cancellation: the seating probabilities of the

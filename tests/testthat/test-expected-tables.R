@@ -58,8 +58,8 @@ test_that("n, alpha and theta recycle against each other and n keeps its names",
                    c(small = expected_tables(10, 0.5, 1), large = expected_tables(1e6, 0.5, 2)))
   expect_identical(expected_tables(10, numeric(0), 1), numeric(0))
   expect_identical(expected_tables(c(a = 5), 0.3, -0.3), c(a = 1))
-  expect_error(expected_tables(10, c(0.5, 1)), "alpha must be in [0,1)", fixed = TRUE)
-  expect_error(expected_tables(10, c(0.5, 0), c(1, -0.1)), "theta must be >= -alpha", fixed = TRUE)
+  expect_refused(quote(expected_tables(10, c(0.5, 1))), "alpha must be in [0,1)")
+  expect_refused(quote(expected_tables(10, c(0.5, 0), c(1, -0.1))), "theta must be >= -alpha")
 })
 
 test_that("bad arguments are refused", {
@@ -75,9 +75,7 @@ test_that("bad arguments are refused", {
     list(quote(expected_tables(10, alpha = c(0, NA))), "`alpha` must be a numeric vector without NA"),
     list(quote(expected_tables(10, alpha = "0")), "`alpha` must be a numeric vector without NA")
   )
-  for (case in refused) {
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-  }
+  expect_all_refused(refused)
 })
 
 # n - E K_n by its own recursion, d_{i+1} = d_i + (i (1 - alpha) + alpha d_i) / (theta + i),

@@ -287,12 +287,10 @@ test_that("where no maximum exists the fit says why", {
     list(quote(fit_gcrp(c(1, 1, 2), alpha = 1)), "alpha must be in [0,1)"),
     list(quote(fit_gcrp(matrix(c(1, 1, 2, 1), 2))), "pass one column"),
     list(quote(fit_gcrp(sizes = c(2^53 + 2, 1))), "`sizes` must be positive whole numbers"),
-    list(quote(fit_gcrp(sizes = c(2^53, 1))), "fewer than 2^53 customers"),
+    list(quote(fit_gcrp(sizes = c(2^53, 1))), "fewer than 2^53 customers", "dovix_beyond_reach"),
     list(quote(fit_gcrp(frequencies = c(`2` = 1, `2` = 3))), "must not repeat a size")
   )
-  for (case in refused) {
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-  }
+  expect_all_refused(refused)
 })
 
 test_that("the methods refuse bad arguments in words of their own", {
@@ -312,9 +310,7 @@ test_that("the methods refuse bad arguments in words of their own", {
     list(quote(print(fit, digits = -1)), "`digits` must be a single whole number"),
     list(quote(print(summary(fit), digits = NA)), "`digits` must be a single whole number")
   )
-  for (case in refused) {
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-  }
+  expect_all_refused(refused)
 })
 
 test_that("the band over the estimate's uncertainty holds the plug-in band and says which it is", {
@@ -358,5 +354,5 @@ test_that("the band over the estimate's uncertainty holds the plug-in band and s
   # the curve past n takes the same band
   curve <- tables_curve(fit, c(5000, 1e5), band = "parameters")
   expect_equal(curve$lower, 1825 + predict(fit, c(5000, 1e5) - 2586, band = "parameters")$lower)
-  expect_error(predict(fit, 10, band = "posterior"), "`band` must be one of")
+  expect_refused(quote(predict(fit, 10, band = "posterior")), "`band` must be one of")
 })

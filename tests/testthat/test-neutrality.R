@@ -123,8 +123,8 @@ test_that("the probability of the observed configuration is its law given k", {
   }
   # beyond the table of weights, from the law of K_n at the theta whose mean is k
   for (alpha in c(0, 0.4)) {
-    by_weights <- dovix:::log_given_total(600, 40, alpha, NULL, by_weights = TRUE)
-    by_law <- dovix:::log_given_total(600, 40, alpha, NULL, by_weights = FALSE)
+    by_weights <- dovix:::log_given_total(600, 40, alpha, by_weights = TRUE)
+    by_law <- dovix:::log_given_total(600, 40, alpha, by_weights = FALSE)
     expect_equal(by_law, by_weights, tolerance = 1e-12)
   }
 })
@@ -205,7 +205,8 @@ test_that("theta from k: the moment estimate, and the interval's ends hold their
   expect_equal(dtables(1, 50, 0, ends$upper[1]), 0.025, tolerance = 1e-8)
   expect_equal(dtables(50, 50, 0, ends$lower[2]), 0.025, tolerance = 1e-8)
   # where the characteristic function loses its digits, refused, not wrong
-  expect_error(estimate_theta(1e9, 1e9 - 1000), class = "dovix_beyond_reach")
+  expect_refused(quote(estimate_theta(1e9, 1e9 - 1000)),
+                 "the interval's lower end is out of reach at n = 1e+09", "dovix_beyond_reach")
 })
 
 test_that("bad samples and arguments get the package's own message", {
@@ -224,15 +225,13 @@ test_that("bad samples and arguments get the package's own message", {
     list(quote(expected_frequencies_given(1, 5, 2.5)), "`k` must be a vector of finite whole"),
     list(quote(rsizes_given(10, 4, 5)), "`k` must be from 1 to `n`"),
     list(quote(rgcrp_given(4, 0)), "`k` must be from 1 to `n`"),
-    list(quote(rsizes_given(2^27, 10, 5)), "draw them in smaller batches"),
+    list(quote(rsizes_given(2^27, 10, 5)), "draw them in smaller batches", "dovix_beyond_reach"),
     list(quote(estimate_theta(10, 3, level = 1)), "`level` must be a single number")
   )
-  for (case in cases) {
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-  }
+  expect_all_refused(cases)
   # work out of reach is refused with what it would take, at once
-  expect_error(var_homozygosity(1e9, 300, 0.5), class = "dovix_beyond_reach",
-               regexp = "hours of work.*without a discount the moments come from the characteristic")
+  expect_refused(quote(var_homozygosity(1e9, 300, 0.5)),
+                 "without a discount the moments come from the characteristic", "dovix_beyond_reach")
   # zeros in a table of counts over known alleles are alleles not sampled
   expect_equal(homozygosity_test(c(9, 0, 2, 1, 1, 1, 1, 1))$p.value,
                homozygosity_test(c(9, 2, 1, 1, 1, 1, 1))$p.value)

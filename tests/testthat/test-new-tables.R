@@ -95,7 +95,5 @@ test_that("the new-table functions refuse impossible restaurants", {
     list(quote(dnew_tables(1, -1, 3, 2)), "`m` must be a vector of finite whole numbers >= 0"),
     list(quote(expected_new_tables(5, 3, 2, alpha = 1)), "alpha must be in [0,1)")
   )
-  for (case in refused) {
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-  }
+  expect_all_refused(refused)
 })

@@ -21,8 +21,8 @@ test_that("the parameters meet a mean and a standard deviation", {
   wide <- parameters_for_tables(500, mean = 20, sd = 82)
   expect_gt(wide[["alpha"]], 0.9)
   expect_equal(sqrt(var_tables(500, wide[["alpha"]], wide[["theta"]])), 82, tolerance = 1e-10)
-  expect_error(parameters_for_tables(500, mean = 20, sd = 3), "between 3.93")
-  expect_error(parameters_for_tables(500, mean = 20, sd = 300), "and 95.49")
+  expect_refused(quote(parameters_for_tables(500, mean = 20, sd = 3)), "between 3.93")
+  expect_refused(quote(parameters_for_tables(500, mean = 20, sd = 300)), "and 95.49")
 })
 
 test_that("the parameters meet two points of the distribution function", {
@@ -32,27 +32,31 @@ test_that("the parameters meet two points of the distribution function", {
     expect_equal(ptables(targets$q, targets$n, fit[["alpha"]], fit[["theta"]]), targets$p,
                  tolerance = 1e-9)
   }
-  expect_error(parameters_for_tables(60, q = c(5, 6), p = c(0.4, 0.99)), "out of reach")
-  # where the law is out of reach the refusal is this function's own
-  refusal <- tryCatch(parameters_for_tables(1e7, q = c(300, 600), p = c(0.1, 0.9)),
-                      error = identity)
-  expect_match(conditionMessage(refusal), "quantile targets need the law")
-  expect_identical(conditionCall(refusal)[[1]], quote(parameters_for_tables))
+  expect_refused(quote(parameters_for_tables(60, q = c(5, 6), p = c(0.4, 0.99))), "out of reach")
+  # where the law is out of reach the refusal is this function's own, and says so by its class
+  expect_refused(quote(parameters_for_tables(1e7, q = c(300, 600), p = c(0.1, 0.9))),
+                 "quantile targets need the law of K_n: the exact law is out of reach",
+                 "dovix_beyond_reach")
 })
 
 test_that("targets that do not make a pair are refused", {
-  bad <- list(quote(parameters_for_tables(500)),
-              quote(parameters_for_tables(500, mean = 20)),
-              quote(parameters_for_tables(500, mean = 20, sd = 5, q = c(1, 2), p = c(0.1, 0.2))),
-              quote(parameters_for_tables(500, mean = 1, sd = 5)),
-              quote(parameters_for_tables(500, mean = 500, sd = 5)),
-              quote(parameters_for_tables(500, mean = NA, sd = 5)),
-              quote(parameters_for_tables(500, mean = c(2, 3), sd = 5)),
-              quote(parameters_for_tables(-5, mean = 2, sd = 5)),
-              quote(parameters_for_tables(500, q = c(30, 10), p = c(0.1, 0.9))),
-              quote(parameters_for_tables(500, q = c(10, 30), p = c(0.9, 0.1))),
-              quote(parameters_for_tables(500, q = c(10, 30), p = c(0, 0.9))),
-              quote(parameters_for_tables(500, q = c(10, 500), p = c(0.1, 0.9))),
-              quote(parameters_for_tables(500, q = 10, p = 0.1)))
-  for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
+  either <- "give either `mean` and `sd`, or two quantiles `q` and their probabilities `p`"
+  between <- "`mean` must lie strictly between 1 and `n`"
+  increasing <- "`q` must be two increasing counts from 1 to `n` - 1, with increasing `p`"
+  probabilities <- "`p` must be two probabilities strictly between 0 and 1"
+  expect_all_refused(list(
+    list(quote(parameters_for_tables(500)), either),
+    list(quote(parameters_for_tables(500, mean = 20)), "give both `mean` and `sd`"),
+    list(quote(parameters_for_tables(500, mean = 20, sd = 5, q = c(1, 2), p = c(0.1, 0.2))), either),
+    list(quote(parameters_for_tables(500, mean = 1, sd = 5)), between),
+    list(quote(parameters_for_tables(500, mean = 500, sd = 5)), between),
+    list(quote(parameters_for_tables(500, mean = NA, sd = 5)), "`mean` must be a single non-missing number"),
+    list(quote(parameters_for_tables(500, mean = c(2, 3), sd = 5)), "`mean` must be a single non-missing number"),
+    list(quote(parameters_for_tables(-5, mean = 2, sd = 5)), "`n` must be a single whole number from 0 to 2^53 - 1"),
+    list(quote(parameters_for_tables(500, q = c(30, 10), p = c(0.1, 0.9))), increasing),
+    list(quote(parameters_for_tables(500, q = c(10, 30), p = c(0.9, 0.1))), increasing),
+    list(quote(parameters_for_tables(500, q = c(10, 30), p = c(0, 0.9))), probabilities),
+    list(quote(parameters_for_tables(500, q = c(10, 500), p = c(0.1, 0.9))), increasing),
+    list(quote(parameters_for_tables(500, q = 10, p = 0.1)), probabilities)
+  ))
 })

@@ -54,16 +54,26 @@ test_that("update_theta keeps names, reads no data for n = 1 and refuses imprope
   # with one customer the likelihood is flat: a draw from the prior
   draws <- update_theta(rep(1, 4000), 1, 1, shape = 3, rate = 2)
   expect_gt(ks.test(draws, "pgamma", 3, 2)$p.value, 1e-3)
-  bad <- list(quote(update_theta(1, 10, 3, shape = 0)), quote(update_theta(1, 10, 3, rate = 0)),
-              quote(update_theta(1, 10, 3, rate = Inf)), quote(update_theta(1, 10, 3, shape = -1)),
-              quote(update_theta(1, 10, 3, shape = NA)), quote(update_theta(0, 10, 3)),
-              quote(update_theta(-1, 10, 3)), quote(update_theta(Inf, 10, 3)),
-              quote(update_theta(NA, 10, 3)), quote(update_theta(1, 10, 11)),
-              quote(update_theta(1, 10, 0)), quote(update_theta(1, 2.5, 1)),
-              quote(update_theta(1, 10, 3, alpha = 1)))
-  for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
-  expect_error(update_theta(1, 10, 3, rate = 0), "not proper")
-  expect_error(update_theta(1, 1e12, 1e10, alpha = 0.5), "Bernoulli")
+  improper <- "the Gamma prior needs a finite `shape` > 0 and a finite `rate` > 0 (a rate, not a scale): else it is not proper"
+  states <- "`theta` must be finite numbers > 0, the current states of the chains"
+  seated <- "`k` tables must be from 1 to `n` (0 when `n` is 0)"
+  expect_all_refused(list(
+    list(quote(update_theta(1, 10, 3, shape = 0)), improper),
+    list(quote(update_theta(1, 10, 3, rate = 0)), improper),
+    list(quote(update_theta(1, 10, 3, rate = Inf)), improper),
+    list(quote(update_theta(1, 10, 3, shape = -1)), improper),
+    list(quote(update_theta(1, 10, 3, shape = NA)), "`shape` must be a single non-missing number"),
+    list(quote(update_theta(0, 10, 3)), states),
+    list(quote(update_theta(-1, 10, 3)), states),
+    list(quote(update_theta(Inf, 10, 3)), states),
+    list(quote(update_theta(NA, 10, 3)), states),
+    list(quote(update_theta(1, 10, 11)), seated),
+    list(quote(update_theta(1, 10, 0)), seated),
+    list(quote(update_theta(1, 2.5, 1)), "`n` must be a single whole number from 0 to 2^53 - 1"),
+    list(quote(update_theta(1, 10, 3, alpha = 1)), "alpha must be in [0,1)"),
+    list(quote(update_theta(1, 1e12, 1e10, alpha = 0.5)),
+         "with a discount the step draws a Bernoulli variable per table", "dovix_beyond_reach")
+  ))
 })
 
 # The posterior of (alpha, theta) given table sizes, on a fine grid in
@@ -124,15 +134,27 @@ test_that("rposterior takes the three forms of a partition and refuses improper 
   # one table, and every customer alone, have proper posteriors under proper priors
   expect_true(all(is.finite(rposterior(50, rep(1, 20)))))
   expect_true(all(is.finite(rposterior(50, 1:20))))
-  bad <- list(quote(rposterior(10, x, shape = 0)), quote(rposterior(10, x, rate = 0)),
-              quote(rposterior(10, x, rate = Inf)), quote(rposterior(10, x, alpha_prior = c(0, 1))),
-              quote(rposterior(10, x, alpha_prior = c(1, Inf))), quote(rposterior(10, x, alpha_prior = 1)),
-              quote(rposterior(10, x, alpha = 1)), quote(rposterior(10, x, alpha = -0.1)),
-              quote(rposterior(-1, x)), quote(rposterior(2.5, x)), quote(rposterior(10)),
-              quote(rposterior(10, x, sizes = c(3, 1, 1))))
-  for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
-  expect_error(rposterior(10, x, rate = 0), "not proper")
-  expect_error(rposterior(10, sizes = c(2^52, 2^52 - 1)), "double precision")
+  improper <- "the Gamma prior needs a finite `shape` > 0 and a finite `rate` > 0 (a rate, not a scale): else it is not proper"
+  beta <- "`alpha_prior` must be the two finite shapes > 0 of a Beta prior: else it is not proper"
+  nsim <- "`nsim` must be a single whole number from 0 to 2147483647"
+  one_form <- "give the partition in exactly one form: `x`, `sizes` or `frequencies`"
+  expect_all_refused(list(
+    list(quote(rposterior(10, x, shape = 0)), improper),
+    list(quote(rposterior(10, x, rate = 0)), improper),
+    list(quote(rposterior(10, x, rate = Inf)), improper),
+    list(quote(rposterior(10, x, alpha_prior = c(0, 1))), beta),
+    list(quote(rposterior(10, x, alpha_prior = c(1, Inf))), beta),
+    list(quote(rposterior(10, x, alpha_prior = 1)), beta),
+    list(quote(rposterior(10, x, alpha = 1)), "alpha must be in [0,1)"),
+    list(quote(rposterior(10, x, alpha = -0.1)), "alpha must be in [0,1)"),
+    list(quote(rposterior(-1, x)), nsim),
+    list(quote(rposterior(2.5, x)), nsim),
+    list(quote(rposterior(10)), one_form),
+    list(quote(rposterior(10, x, sizes = c(3, 1, 1))), one_form),
+    list(quote(rposterior(10, sizes = c(2^52, 2^52 - 1))),
+         "is too large for its changes with alpha and theta to be resolved in double precision",
+         "dovix_beyond_reach")
+  ))
 })
 
 test_that("a prior far narrower than the likelihood is the posterior, at once", {

@@ -78,10 +78,19 @@ test_that("the edges of the process and odd arguments", {
   expect_identical(rsizes(1e12, 0.5, -0.5), 1e12)
   expect_identical(rsizes(100, 0.5, Inf), rep(1, 100))
   expect_identical(grown_from_one(100, 0.5, Inf), rep(1, 100))
-  bad <- list(quote(rsizes(-1)), quote(rsizes(2.5)), quote(rsizes(NA)), quote(rsizes(2^53)),
-              quote(rsizes(c(1, 2))), quote(rsizes(10, 1)), quote(rsizes(10, 0.5, -0.6)),
-              quote(rsizes(10, NaN)), quote(rsizes(1e12, 0, Inf)))
-  for (call in bad) expect_error(eval(call), class = "simpleError", label = deparse(call))
-  expect_error(rsizes(1e12, 0, Inf), "rtables")
-  expect_error(rsizes(1e12, 0.9, 1), "GB")
+  count <- "`n` must be a single whole number from 0 to 2^53 - 1"
+  expect_all_refused(list(
+    list(quote(rsizes(-1)), count),
+    list(quote(rsizes(2.5)), count),
+    list(quote(rsizes(NA)), count),
+    list(quote(rsizes(2^53)), count),
+    list(quote(rsizes(c(1, 2))), count),
+    list(quote(rsizes(10, 1)), "alpha must be in [0,1)"),
+    list(quote(rsizes(10, 0.5, -0.6)), "theta must be >= -alpha"),
+    list(quote(rsizes(10, NaN)), "`alpha` must be a single non-missing number"),
+    list(quote(rsizes(1e12, 0, Inf)),
+         "about 1e+12 tables are expected, whose sizes would take 8000 GB: rtables() draws their number",
+         "dovix_beyond_reach"),
+    list(quote(rsizes(1e12, 0.9, 1)), "GB: rtables() draws their number", "dovix_beyond_reach")
+  ))
 })

@@ -190,7 +190,8 @@ test_that("past the chain's reach, few species left unseen, the Dirichlet-multin
   fit <- fit_gcrp(rgcrp(3000, -0.5, 0.5 * 250), finite = TRUE)
   expect_identical(predict(fit, 1e12)$method, "exact")
   # where many species are left the sums would cancel: still refused
-  expect_error(dtables(1000, n, -1e-6, 1), "the exact law is out of reach", fixed = TRUE)
+  expect_refused(quote(dtables(1000, n, -1e-6, 1)), "the exact law is out of reach",
+                 "dovix_beyond_reach")
 })
 
 test_that("draws with a negative discount follow the enumerated law", {
@@ -279,7 +280,7 @@ test_that("the finite fit meets its ends: the one-parameter formula and equal ab
   even <- fit_gcrp(rep(1:10, 5), finite = TRUE)
   expect_identical(unname(coef(even)[c("alpha", "species")]), c(-Inf, 10))
   expect_equal(logLik(even)[1], lfactorial(10) - 50 * log(10))
-  expect_error(predict(even, 10), "uniform multinomial", fixed = TRUE)
+  expect_refused(quote(predict(even, 10)), "the fit lies at alpha = -Inf, the uniform multinomial")
   expect_output(print(even), "more even than equal abundances")
 })
 
@@ -350,7 +351,7 @@ test_that("a negative discount outside its range gets the package's own message"
     list(quote(expected_tables(5, -0.3, 0)), "with alpha < 0, theta must be finite and > 0"),
     list(quote(dtables(1, 5, -0.3, -0.6)), "with alpha < 0, theta must be finite and > 0"),
     list(quote(rgcrp(5, -0.3, Inf)), "with alpha < 0, theta must be finite and > 0"),
-    list(quote(expected_tables(5, -0.5, 0.5 * 2^54)), "is more than 2^53 can count"),
+    list(quote(expected_tables(5, -0.5, 0.5 * 2^54)), "is more than 2^53 can count", "dovix_beyond_reach"),
     list(quote(expected_tables(5, c(-0.5, 1.2), 1)), "alpha must be below 1"),
     list(quote(expected_new_tables(10, 20, 5, -1, 3)),
          "5 tables are more than the m = theta / |alpha| = 3 species"),
@@ -365,9 +366,7 @@ test_that("a negative discount outside its range gets the package's own message"
     list(quote(fit_gcrp(1:4, finite = TRUE)), "rises toward 1 as m and -alpha grow without bound"),
     list(quote(richness(1:3)), "`fit` must be a fit from fit_gcrp()")
   )
-  for (case in refused) {
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-  }
+  expect_all_refused(refused)
 })
 
 test_that("past the chain's reach, the normal band of the unseen species is the exact one", {

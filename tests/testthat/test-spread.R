@@ -67,14 +67,20 @@ test_that("the variances recycle, keep names and refuse what the mean refuses", 
   expect_named(v, c("a", "b"))
   expect_identical(var_tables(matrix(1:4, 2), 0.5, 1), matrix(var_tables(1:4, 0.5, 1), 2))
   expect_identical(var_tables(numeric(0)), numeric(0))
-  for (call in list(quote(var_tables(c(10, NA))), quote(var_tables(10, NaN, 1)),
-                    quote(var_tables(-1)), quote(var_tables(2.5)), quote(var_tables(10, 1, 1)),
-                    quote(var_tables(10, 0.5, -0.6)), quote(var_tables("a")),
-                    quote(var_new_tables(5, 10, 11)), quote(var_new_tables(-1, 10, 3)),
-                    quote(var_new_tables(5, 10, 0)))) {
-    expect_error(eval(call), class = "simpleError", label = deparse(call))
-  }
-  expect_error(var_tables(10, 0.5, -0.6), "theta must be >= -alpha")
+  whole <- "must be a vector of finite whole numbers >= 0"
+  seated <- "`k` tables must be from 1 to `n` (0 when `n` is 0)"
+  expect_all_refused(list(
+    list(quote(var_tables(c(10, NA))), paste("`n`", whole)),
+    list(quote(var_tables(10, NaN, 1)), "`alpha` must be a numeric vector without NA"),
+    list(quote(var_tables(-1)), paste("`n`", whole)),
+    list(quote(var_tables(2.5)), paste("`n`", whole)),
+    list(quote(var_tables(10, 1, 1)), "alpha must be in [0,1)"),
+    list(quote(var_tables(10, 0.5, -0.6)), "theta must be >= -alpha"),
+    list(quote(var_tables("a")), paste("`n`", whole)),
+    list(quote(var_new_tables(5, 10, 11)), seated),
+    list(quote(var_new_tables(-1, 10, 3)), paste("`m`", whole)),
+    list(quote(var_new_tables(5, 10, 0)), seated)
+  ))
 })
 
 test_that("the variance holds at counts near the largest double and at theta far above them", {

@@ -173,9 +173,7 @@ test_that("the law's functions refuse bad arguments", {
     list(quote(ptables(1, 5, lower.tail = "no")), "`lower.tail` must be TRUE or FALSE"),
     list(quote(qtables(0.5, 5, log.p = c(TRUE, FALSE))), "`log.p` must be TRUE or FALSE")
   )
-  for (case in refused) {
-    expect_error(eval(case[[1]]), case[[2]], fixed = TRUE, info = deparse(case[[1]]))
-  }
+  expect_all_refused(refused)
 })
 
 # Closed forms at the ends of the support, on the log scale:
@@ -347,12 +345,13 @@ test_that("the ends of the support are exact at any size, and the rest says its 
   expect_relative(dnew_tables(0, m, 20, 5, 0.5, 1, log = TRUE),
                   lgamma(21) - lgamma(17.5) - 3.5 * log(m) - 3.5 * 37.5 / (2 * m), 1e-11)
   reach <- "the exact law is out of reach here"
-  expect_error(ptables(50, n, 0.5, 1), reach, fixed = TRUE)
-  expect_error(qnew_tables(0.5, m, 20, 5, 0.5), "rnew_tables() draws it", fixed = TRUE)
-  expect_error(dtables(2, 1e9, 0, 1), "expected_tables() gives its mean", fixed = TRUE)
-  # past any size whose spread a double holds, still the package's refusal
-  expect_error(qtables(0.5, 1e300, 0.5, 1), class = "dovix_beyond_reach")
-  expect_error(qtables(0.5, 1e300, 0.5, 1), reach, fixed = TRUE)
+  expect_all_refused(list(
+    list(quote(ptables(50, n, 0.5, 1)), reach, "dovix_beyond_reach"),
+    list(quote(qnew_tables(0.5, m, 20, 5, 0.5)), "rnew_tables() draws it", "dovix_beyond_reach"),
+    list(quote(dtables(2, 1e9, 0, 1)), "expected_tables() gives its mean", "dovix_beyond_reach"),
+    # past any size whose spread a double holds, still the package's refusal
+    list(quote(qtables(0.5, 1e300, 0.5, 1)), reach, "dovix_beyond_reach")
+  ))
   # one-point laws need no chain at all
   expect_identical(qtables(-800, 1, 0.5, 1, lower.tail = FALSE, log.p = TRUE), 1)
   expect_identical(qtables(c(-800, 0, -Inf), 10, 0.5, -0.5, log.p = TRUE), c(1, 1, 1))
@@ -366,7 +365,7 @@ test_that("table counts are drawn at any size, as integers while they fit", {
   expect_type(rtables(3, 1e4, 0, 1), "integer")
   expect_type(rnew_tables(2, 3e9, 10, 4, 0.3, 1), "double")
   expect_true(all(rtables(5, 1e12, 0, 1) >= 1))
-  expect_error(rtables(1, 2^53), "from 0 to 2^53 - 1", fixed = TRUE)
+  expect_refused(quote(rtables(1, 2^53)), "from 0 to 2^53 - 1")
 })
 
 test_that("without a discount the quantiles past the chain's reach come from the transform", {
@@ -376,7 +375,7 @@ test_that("without a discount the quantiles past the chain's reach come from the
   for (case in list(c(2e4, 1), c(5000, 300), c(300, 0.01))) {
     args <- recycle_all(list(x = probs, n = case[1], alpha = 0, theta = case[2]))
     for (lower in c(TRUE, FALSE)) {
-      expect_identical(law_quantile(args, tables_family, lower, FALSE, NULL, exact_reach = -1),
+      expect_identical(law_quantile(args, tables_family, lower, FALSE, exact_reach = -1),
                        qtables(probs, case[1], 0, case[2], lower.tail = lower),
                        label = sprintf("n = %g, theta = %g, lower.tail = %s", case[1], case[2], lower))
     }
