@@ -67,14 +67,6 @@ given_log_weights <- function(n, k, alpha) {
   weights
 }
 
-# log(e^a + e^b), elementwise, with -Inf for nothing.
-log_add <- function(a, b) {
-  top <- pmax(a, b)
-  out <- top + log1p(exp(-abs(a - b)))
-  out[top == -Inf] <- -Inf
-  out
-}
-
 # The cumulative sums, scaled, of U(t, c) = W(t - 1, c - 1) / Gamma(t - c alpha)
 # for c = 2 .. k (column c - 1) and t - c = 0 .. n - k (row t - c + 1). The
 # ratio (t - 2)! / Gamma(t - c alpha) is taken down each column from its

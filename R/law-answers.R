@@ -146,9 +146,6 @@ distribution_at_ends <- function(chain, ends, q, lower.tail, log.p) {
   if (log.p) out else exp(out)
 }
 
-# Probabilities that no law takes, whose quantiles are NaN.
-outside_probability <- function(p, log.p) if (log.p) p > 0 else p < 0 | p > 1
-
 quantile_at_ends <- function(chain, ends, p, lower.tail, log.p) {
   low <- chain$support[1L]
   high <- chain$support[2L]
@@ -165,11 +162,6 @@ quantile_at_ends <- function(chain, ends, p, lower.tail, log.p) {
   out[at_low | lp == if (lower.tail) -Inf else 0] <- low
   out[bad | is.nan(p)] <- NaN
   out
-}
-
-# log(1 - exp(lp)), for lp <= 0, keeping the digits of either side.
-log_complement <- function(lp) {
-  ifelse(lp > -log(2), log(-expm1(lp)), log1p(-exp(lp)))
 }
 
 window_density <- function(law, k, log) {
@@ -238,13 +230,6 @@ window_distribution <- function(law, q, lower.tail, log.p) {
   out
 }
 
-# The rounding allowed for in the summed tails, as qbinom() allows for it:
-# a tail that rises to a target reaches it at fuzzed_down(target), and one
-# that falls at fuzzed_up(target).
-quantile_fuzz <- 64 * .Machine$double.eps
-fuzzed_down <- function(p) p * (1 - quantile_fuzz)
-fuzzed_up <- function(p) p * (1 + quantile_fuzz)
-
 # The least j with P(K <= j) >= p (or P(K > j) <= p), allowing for the
 # rounding of the summed tails as qbinom() does. A p near 1 is compared
 # with the other tail through 1 - p, which keeps the digits that p has lost,
@@ -284,27 +269,6 @@ window_quantile <- function(law, p, lower.tail, log.p) {
   value
 }
 
-# The least count in (low, high] at which a rising tail `cdf` reaches p, by
-# bisection. Past 2^53 the doubles between low and high can run out before
-# they are one apart; the search stops there.
-least_count_reaching <- function(cdf, p, low, high) {
-  repeat {
-    middle <- floor((low + high) / 2)
-    if (middle <= low || middle >= high) return(high)
-    if (cdf(middle) >= p) high <- middle else low <- middle
-  }
-}
-
-# The first position at which a non-decreasing vector reaches each target,
-# and at which a non-increasing one falls to it; length + 1 if none does.
-first_at_least <- function(increasing, target) {
-  findInterval(target, increasing, left.open = TRUE) + 1
-}
-
-first_at_most <- function(decreasing, target) {
-  length(decreasing) - findInterval(target, rev(decreasing)) + 1
-}
-
 far_log_quantile <- function(law, lp, lower.tail, tails) {
   trusted <- !(if (lower.tail) tails$far_lower else tails$far_upper)
   if (lower.tail) {
@@ -323,36 +287,3 @@ far_log_quantile <- function(law, lp, lower.tail, tails) {
   }
 }
 
-# log(exp(a) + exp(b)), elementwise, without overflow or underflow.
-log_add <- function(a, b) {
-  larger <- pmax(a, b)
-  out <- larger + log1p(exp(-abs(a - b)))
-  out[larger == -Inf] <- -Inf
-  out
-}
-
-# log(cumsum(exp(lp))), term by term, so that no term underflows: in blocks
-# over which lp spans less than 600, each summed by cumsum() against its own
-# largest term, where no term underflows either, and added to the sum
-# before it.
-cumulative_log_sum <- function(lp) {
-  out <- numeric(length(lp))
-  before <- -Inf
-  start <- 1L
-  while (start <= length(lp)) {
-    rest <- lp[start:length(lp)]
-    finite <- rest[is.finite(rest)]
-    if (length(finite) == 0L) {
-      out[start:length(lp)] <- before
-      break
-    }
-    rest[!is.finite(rest)] <- finite[1L]  # a term of 0 widens no block
-    end <- start - 1L + max(which(cummax(rest) - cummin(rest) < 600))
-    block <- lp[start:end]
-    top <- max(block)
-    out[start:end] <- if (top == -Inf) before else log_add(before, top + log(cumsum(exp(block - top))))
-    before <- out[end]
-    start <- end + 1L
-  }
-  out
-}

@@ -42,9 +42,6 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exa
        method = vapply(bands, `[[`, "", "method"))
 }
 
-# The two tail probabilities of an equal-tailed band of probability `level`.
-level_tails <- function(level) c((1 - level) / 2, (1 + level) / 2)
-
 # mean give or take qnorm((1 + level) / 2) standard deviations, kept within
 # [lowest, highest].
 normal_band <- function(mean, sd, level, lowest = -Inf, highest = Inf) {

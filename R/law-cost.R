@@ -38,10 +38,3 @@ stop_beyond_reach <- function(chain, top, instead, reach = limit("max_seconds"))
     if (is.finite(seconds)) paste("some", duration(seconds), "of work") else "work without end",
     duration(reach), instead))
 }
-
-duration <- function(seconds) {
-  units <- c(seconds = 1, minutes = 60, hours = 3600, days = 86400, years = 3.15576e7)
-  unit <- max(which(seconds >= units), 1L)
-  value <- signif(seconds / units[[unit]], 2)
-  paste(format(value), if (value == 1) sub("s$", "", names(units)[unit]) else names(units)[unit])
-}

@@ -1,5 +1,6 @@
 # Root finders for functions that change sign once, in coordinates that
-# resolve a root near the end of its range as finely as one in the middle.
+# resolve a root near the end of its range as finely as one in the middle,
+# and the searches of counts at which a tail reaches its target.
 
 # On (lowest, Inf), in log(x - lowest). `rising` says which way the function
 # crosses zero.
@@ -24,4 +25,25 @@ root_between <- function(f, lower, upper, tol = 1e-12) {
   if (sign(ends[1L]) == sign(ends[2L])) return(at(if (abs(ends[1L]) < abs(ends[2L])) -wide else wide))
   at(stats::uniroot(g, c(-wide, wide), f.lower = ends[1L], f.upper = ends[2L],
                     tol = tol, maxiter = 1000)$root)
+}
+
+# The least count in (low, high] at which a rising tail `cdf` reaches p, by
+# bisection. Past 2^53 the doubles between low and high can run out before
+# they are one apart; the search stops there.
+least_count_reaching <- function(cdf, p, low, high) {
+  repeat {
+    middle <- floor((low + high) / 2)
+    if (middle <= low || middle >= high) return(high)
+    if (cdf(middle) >= p) high <- middle else low <- middle
+  }
+}
+
+# The first position at which a non-decreasing vector reaches each target,
+# and at which a non-increasing one falls to it; length + 1 if none does.
+first_at_least <- function(increasing, target) {
+  findInterval(target, increasing, left.open = TRUE) + 1
+}
+
+first_at_most <- function(decreasing, target) {
+  length(decreasing) - findInterval(target, rev(decreasing)) + 1
 }
