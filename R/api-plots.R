@@ -13,7 +13,7 @@ plot.gcrp_fit <- function(x, sizes = NULL, level = 0.95, ...) {
     level <- check_level(level)
     check_fit_laws(x)
     spectrum <- fitted_spectrum(x, sizes, level)
-    draw_spectrum(spectrum, level, ...)
+    plot_spectrum(spectrum, level, ...)
     invisible(spectrum)
   })
 }
@@ -24,7 +24,7 @@ plot.gcrp_fit <- function(x, sizes = NULL, level = 0.95, ...) {
 plot.tables_curve <- function(x, coverage = FALSE, ...) {
   with_front_call({
     coverage <- check_flag(coverage, "coverage")
-    draw_curve(x, coverage, ...)
+    plot_curve(x, coverage, ...)
     invisible(x)
   })
 }
@@ -34,7 +34,7 @@ plot.tables_curve <- function(x, coverage = FALSE, ...) {
 # line, the observed counts as points, zeros on the axis's floor. What the
 # user passes in `...` (labels, a title, limits in counts) overrides the
 # defaults, as in base R's plot methods.
-draw_spectrum <- function(spectrum, level, ...) {
+plot_spectrum <- function(spectrum, level, ...) {
   dots <- list(...)
   logged <- is.null(dots$log) || grepl("y", dots$log)
   lift <- if (logged) log1p else identity
@@ -66,7 +66,7 @@ count_labels <- function(at) format(at, big.mark = ",", scientific = FALSE, trim
 # sizes is not read as a feature; the observed sample is always in view.
 # What the user passes in `...` (labels, a title, limits) overrides the
 # defaults of the first panel.
-draw_curve <- function(x, coverage, ...) {
+plot_curve <- function(x, coverage, ...) {
   curve <- x[order(x$size), ]
   observed <- attr(x, "observed")
   n <- observed[["n"]]

@@ -11,9 +11,9 @@
 # are split at once, so the cost is O(K log m) vector operations at most,
 # and about K log K where nearly every species is met once, with no term
 # in m or n.
-species_counts <- function(n, m, a) {
+species_counts <- function(n, species, a) {
   count <- n
-  size <- m
+  size <- species
   out <- numeric(0)
   while (length(size)) {
     single <- size == 1 | count == 1

@@ -21,7 +21,7 @@ fit_prediction <- function(fit, m, level, band = "plug-in") {
     ends <- if (band == "plug-in") {
       openings_band(level_tails(level), m, p$n, p$k, p$alpha, p$theta)
     } else {
-      mixed_band(level_tails(level), m, p$n, p$k, estimate_spread(fit))
+      mixed_band(level_tails(level), m, p$n, p$k, estimate_lattice(fit))
     }
     out$lower <- ends$ends[, 1L]
     out$upper <- ends$ends[, 2L]
@@ -38,13 +38,13 @@ fit_prediction <- function(fit, m, level, band = "plug-in") {
 # drawn, so that the band is the same at every call and touches no seed.
 # With alpha fixed, or estimated on the boundary at 0, only theta varies.
 # A finite-species fit varies |alpha| and m.
-estimate_spread <- function(fit, points = 377L) {
+estimate_lattice <- function(fit, points = 377L) {
   p <- fit_parameters(fit)
   opening <- p$theta + p$alpha
   i <- seq_len(points)
   u <- cbind((i - 0.5) / points, ((i - 0.5) * 0.6180339887498949) %% 1)
   z <- stats::qnorm(u)
-  if (isTRUE(fit$finite)) return(species_spread(fit, z))
+  if (isTRUE(fit$finite)) return(species_lattice(fit, z))
   covariance <- fit_covariance(fit)
   if (length(fit$free) == 1L || fit$boundary || !positive_definite(covariance)) {
     spread <- sqrt(covariance["theta", "theta"]) / opening
@@ -60,21 +60,21 @@ estimate_spread <- function(fit, points = 377L) {
 # The finite family's, in (log |alpha|, log m) with m rounded to a whole
 # number no less than K; at m = Inf, theta's alone as in the one-parameter
 # fit.
-species_spread <- function(fit, z) {
+species_lattice <- function(fit, z) {
   p <- fit_parameters(fit)
   if (fit$boundary) {
     spread <- sqrt(-1 / log_likelihood_hessian(fit$data, 0, p$theta)[["theta", "theta"]]) / p$theta
     return(list(alpha = rep(0, nrow(z)), theta = p$theta * exp(spread * z[, 1L])))
   }
   a <- -p$alpha
-  m <- fit$coefficients[["species"]]
-  jacobian <- diag(c(-1 / a, 1 / m))
+  species <- fit$coefficients[["species"]]
+  jacobian <- diag(c(-1 / a, 1 / species))
   covariance <- jacobian %*% fit_covariance(fit) %*% t(jacobian)
   root <- if (positive_definite(covariance)) chol(covariance) else diag(sqrt(pmax(diag(covariance), 0)))
   shifts <- z %*% root
   a <- a * exp(shifts[, 1L])
-  m <- pmax(round(m * exp(shifts[, 2L])), p$k)
-  list(alpha = -a, theta = m * a)
+  species <- pmax(round(species * exp(shifts[, 2L])), p$k)
+  list(alpha = -a, theta = species * a)
 }
 
 # Equal-tailed ends of the mixture, with equal weights, of the laws of the
@@ -113,11 +113,11 @@ curve_points <- function(size, level, data, fit, band = "plug-in") {
   below <- size <= n
   if (any(below)) {
     rare <- rarefied_tables(size[below], data)
-    spread <- normal_band(rare$expected, sqrt(rare$variance), level, pmin(size[below], 1),
-                          pmin(size[below], k))
+    rare_band <- normal_band(rare$expected, sqrt(rare$variance), level, pmin(size[below], 1),
+                             pmin(size[below], k))
     out$expected[below] <- rare$expected
-    out$lower[below] <- spread$lower
-    out$upper[below] <- spread$upper
+    out$lower[below] <- rare_band$lower
+    out$upper[below] <- rare_band$upper
     out$coverage[below] <- rare$coverage
   }
   if (is.null(fit)) return(out)

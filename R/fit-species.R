@@ -10,25 +10,25 @@
 # one-parameter sampling formula, the "m = Inf" end of the profile.
 
 # The log-likelihood at (a, m), the uniform limit included.
-species_log_likelihood <- function(data, a, m) {
+species_log_likelihood <- function(data, a, species) {
   if (is.infinite(a)) {
-    if (data$tables > m) return(-Inf)
-    return(run_sum(log_run, m - data$tables + 1, 1, data$tables) - data$n * log(m))
+    if (data$tables > species) return(-Inf)
+    return(run_sum(log_run, species - data$tables + 1, 1, data$tables) - data$n * log(species))
   }
-  log_likelihood(data, -a, m * a)
+  log_likelihood(data, -a, species * a)
 }
 
-abundance_score <- function(data, a, m) {
+abundance_score <- function(data, a, species) {
   sum(data$count * run_sum(power_run(1), a, 1, data$size)) -
-    m * run_sum(power_run(1), m * a, 1, data$n)
+    species * run_sum(power_run(1), species * a, 1, data$n)
 }
 
 # The a that maximises the likelihood at m species, searched for in log a
 # from `near` outward: from a neighbouring m's a where it is known.
-best_abundance <- function(data, m, tol = 1e-12, near = 1) {
-  evenness <- data$n * (data$n - 1) / m - sum(data$count * data$size * (data$size - 1))
+best_abundance <- function(data, species, tol = 1e-12, near = 1) {
+  evenness <- data$n * (data$n - 1) / species - sum(data$count * data$size * (data$size - 1))
   if (evenness >= 0) return(Inf)
-  score <- function(log_a) abundance_score(data, exp(log_a), m)
+  score <- function(log_a) abundance_score(data, exp(log_a), species)
   if (!is.finite(near)) near <- 1
   width <- 1 / 16
   low <- log(near) - width
@@ -57,11 +57,11 @@ best_abundance <- function(data, m, tol = 1e-12, near = 1) {
 # function that starts each search for a from the last one's a.
 species_profile <- function(data, tol = 1e-10) {
   near <- 1
-  function(m) {
-    vapply(m, function(m) {
-      a <- best_abundance(data, m, tol, near)
+  function(species) {
+    vapply(species, function(species) {
+      a <- best_abundance(data, species, tol, near)
       near <<- a
-      species_log_likelihood(data, a, m)
+      species_log_likelihood(data, a, species)
     }, 1)
   }
 }
@@ -83,11 +83,11 @@ best_species <- function(data) {
   low <- grid[max(at - 1L, 1L)]
   high <- grid[min(at + 1L, length(grid))]
   fine <- species_profile(data)
-  m <- whole_maximum(fine, low, high)
+  species <- whole_maximum(fine, low, high)
   # the profile nears its end at Inf by about 1 / m, so that far out a gain
   # is rounding, not evidence
   unbounded <- unbounded_log_likelihood(data)
-  if (fine(m) <= unbounded + 1e-10 * (1 + abs(unbounded))) Inf else m
+  if (fine(species) <= unbounded + 1e-10 * (1 + abs(unbounded))) Inf else species
 }
 
 # The maximum of a function with one maximum over the whole numbers in
@@ -96,9 +96,9 @@ whole_maximum <- function(f, low, high) {
   known <- new.env()
   f <- local({
     plain <- f
-    function(m) {
-      key <- format(m, scientific = FALSE)
-      if (is.null(known[[key]])) known[[key]] <- plain(m)
+    function(species) {
+      key <- format(species, scientific = FALSE)
+      if (is.null(known[[key]])) known[[key]] <- plain(species)
       known[[key]]
     }
   })
@@ -113,22 +113,22 @@ whole_maximum <- function(f, low, high) {
 }
 
 fit_species <- function(data, call) {
-  m <- best_species(data)
-  if (is.infinite(m)) {
+  species <- best_species(data)
+  if (is.infinite(species)) {
     a <- 0
     estimate <- c(alpha = 0, theta = best_theta(data, 0), species = Inf)
     value <- log_likelihood(data, 0, estimate[["theta"]])
   } else {
-    a <- best_abundance(data, m)
-    estimate <- c(alpha = -a, theta = m * a, species = m)
-    value <- species_log_likelihood(data, a, m)
+    a <- best_abundance(data, species)
+    estimate <- c(alpha = -a, theta = species * a, species = species)
+    value <- species_log_likelihood(data, a, species)
   }
   structure(list(
     coefficients = estimate,
     free = c("alpha", "species"),
-    information = species_information(data, a, m),
+    information = species_information(data, a, species),
     log_likelihood = value,
-    boundary = is.infinite(m) || is.infinite(a),
+    boundary = is.infinite(species) || is.infinite(a),
     finite = TRUE,
     data = data,
     call = call
@@ -138,20 +138,20 @@ fit_species <- function(data, call) {
 # Minus the second derivatives in (alpha, m), m taken as continuous: the
 # curvature that the standard errors read. None at the ends m = Inf or
 # a = Inf.
-species_information <- function(data, a, m) {
+species_information <- function(data, a, species) {
   names <- list(c("alpha", "species"), c("alpha", "species"))
-  if (is.infinite(m) || is.infinite(a)) return(matrix(NA_real_, 2L, 2L, dimnames = names))
+  if (is.infinite(species) || is.infinite(a)) return(matrix(NA_real_, 2L, 2L, dimnames = names))
   k <- data$tables
   totals <- function(power, weight = 0) {
-    run_sum(power_run(power, weight), m * a, 1, data$n, first = 0)
+    run_sum(power_run(power, weight), species * a, 1, data$n, first = 0)
   }
-  by_a <- sum(data$count * run_sum(power_run(2), a, 1, data$size)) - m^2 * totals(2)
+  by_a <- sum(data$count * run_sum(power_run(2), a, 1, data$size)) - species^2 * totals(2)
   # the terms of the first customer, 1 / m^2 and a^2 / (m a)^2, cancel
-  by_m <- run_sum(power_run(2), m - k + 1, 1, k - 1) -
-    a^2 * run_sum(power_run(2), m * a + 1, 1, data$n - 1)
+  by_species <- run_sum(power_run(2), species - k + 1, 1, k - 1) -
+    a^2 * run_sum(power_run(2), species * a + 1, 1, data$n - 1)
   # d/dm of the score in a is -sum_i i / (m a + i)^2; alpha = -a turns its sign
   cross <- -totals(2, 1)
-  matrix(c(by_a, cross, cross, by_m), 2L, 2L, dimnames = names)
+  matrix(c(by_a, cross, cross, by_species), 2L, 2L, dimnames = names)
 }
 
 # The likelihood ratio test of the one-parameter formula (m = Inf), on the
@@ -176,20 +176,20 @@ family_aics <- function(fit) {
 # one-parameter formula itself lies within it.
 species_interval <- function(fit, drop) {
   data <- fit$data
-  m <- fit$coefficients[["species"]]
+  species <- fit$coefficients[["species"]]
   cutoff <- fit$log_likelihood - drop
   profile <- species_profile(data)
-  inside <- function(m) profile(m) >= cutoff
+  inside <- function(species) profile(species) >= cutoff
   k <- data$tables
-  if (is.infinite(m)) {
+  if (is.infinite(species)) {
     # the profile rises to its end at Inf: the lower end is all there is
-    m <- 2^53
+    species <- 2^53
   }
-  lower <- if (inside(k)) k else first_inside(inside, k, m)
+  lower <- if (inside(k)) k else first_inside(inside, k, species)
   upper <- if (unbounded_log_likelihood(data) >= cutoff) Inf else {
-    outside <- m
+    outside <- species
     while (inside(outside)) outside <- min(2 * outside, 2^53)
-    first_inside(function(x) !inside(x), m, outside) - 1
+    first_inside(function(x) !inside(x), species, outside) - 1
   }
   c(lower, upper)
 }
@@ -210,12 +210,13 @@ first_inside <- function(test, low, high) {
 # changes sign.
 abundance_profile <- function(data, a) {
   k <- data$tables
-  score <- function(m) {
-    run_sum(power_run(1), m - k + 1, 1, k - 1) - a * run_sum(power_run(1), m * a + 1, 1, data$n - 1)
+  score <- function(species) {
+    run_sum(power_run(1), species - k + 1, 1, k - 1) -
+      a * run_sum(power_run(1), species * a + 1, 1, data$n - 1)
   }
-  m <- if (score(k) <= 0) k else root_above(score, k, rising = FALSE, tol = 1e-9)
-  near <- unique(pmin(pmax(c(floor(m), ceiling(m)), k), 2^53))
-  max(vapply(near, function(m) species_log_likelihood(data, a, m), 1))
+  species <- if (score(k) <= 0) k else root_above(score, k, rising = FALSE, tol = 1e-9)
+  near <- unique(pmin(pmax(c(floor(species), ceiling(species)), k), 2^53))
+  max(vapply(near, function(species) species_log_likelihood(data, a, species), 1))
 }
 
 # The values of alpha < 0 whose profile lies within `drop` of the maximum;
@@ -248,7 +249,7 @@ abundance_end <- function(gap, from, down) {
 # The largest likelihood of the uniform multinomial over m >= K.
 uniform_best <- function(data) {
   k <- data$tables
-  whole <- function(m) species_log_likelihood(data, Inf, m)
+  whole <- function(species) species_log_likelihood(data, Inf, species)
   high <- k
   while (whole(2 * high) > whole(high)) high <- 2 * high
   whole(whole_maximum(whole, k, 2 * high))
@@ -269,14 +270,14 @@ species_richness <- function(fit, level) {
   k <- data$tables
   ends <- species_interval(fit, stats::qchisq(level, 1) / 2)
   bound <- chao_bound(data, level)
-  m <- fit$coefficients[["species"]]
+  species <- fit$coefficients[["species"]]
   structure(data.frame(
     family = c("finite species (alpha < 0)", "one-parameter (alpha = 0)",
                "two-parameter (0 <= alpha < 1)", "Chao1 lower bound"),
-    estimate = c(m, Inf, Inf, bound[["estimate"]]),
+    estimate = c(species, Inf, Inf, bound[["estimate"]]),
     lower = c(ends[1L], Inf, Inf, bound[["lower"]]),
     upper = c(ends[2L], Inf, Inf, bound[["upper"]]),
-    unseen = c(m - k, Inf, Inf, bound[["estimate"]] - k),
+    unseen = c(species - k, Inf, Inf, bound[["estimate"]] - k),
     stringsAsFactors = FALSE
   ), class = c("gcrp_richness", "data.frame"), observed = c(n = data$n, k = k), level = level)
 }
@@ -296,6 +297,6 @@ chao_bound <- function(data, level) {
       shrink^2 * f1^4 / (4 * (k + unseen))
   }
   if (unseen == 0) return(c(estimate = k, lower = k, upper = k))
-  spread <- exp(stats::qnorm(level_tails(level)[2L]) * sqrt(log1p(max(variance, 0) / unseen^2)))
-  c(estimate = k + unseen, lower = k + unseen / spread, upper = k + unseen * spread)
+  factor <- exp(stats::qnorm(level_tails(level)[2L]) * sqrt(log1p(max(variance, 0) / unseen^2)))
+  c(estimate = k + unseen, lower = k + unseen / factor, upper = k + unseen * factor)
 }

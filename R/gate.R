@@ -136,17 +136,17 @@ check_species <- function(alpha, theta) {
   if (any(!is.finite(alpha) | !is.finite(theta) | theta <= 0)) {
     refuse("with alpha < 0, theta must be finite and > 0: theta = m |alpha| for m >= 1 species")
   }
-  m <- theta / -alpha
-  if (any(m > 2^53)) {
+  species <- theta / -alpha
+  if (any(species > 2^53)) {
     beyond_reach(sprintf("with alpha < 0, theta / |alpha| = %s species is more than 2^53 can count",
-                   format(max(m), digits = 8)))
+                   format(max(species), digits = 8)))
   }
-  off <- which(abs(m - round(m)) > 1e-9 * pmax(m, 1) | round(m) < 1)[1L]
+  off <- which(abs(species - round(species)) > 1e-9 * pmax(species, 1) | round(species) < 1)[1L]
   if (is.na(off)) return(invisible())
-  below <- max(floor(m[off]), 1)
+  below <- max(floor(species[off]), 1)
   refuse(sprintf(paste("with alpha < 0, theta / |alpha| must be a whole number m >= 1 of",
                        "species, not %s: theta = %s (m = %s) or %s (m = %s) would make it whole"),
-                 format(m[off], digits = 8), format(below * -alpha[off], digits = 8), format(below),
+                 format(species[off], digits = 8), format(below * -alpha[off], digits = 8), format(below),
                  format((below + 1) * -alpha[off], digits = 8), format(below + 1)))
 }
 

@@ -45,6 +45,6 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exa
 # mean give or take qnorm((1 + level) / 2) standard deviations, kept within
 # [lowest, highest].
 normal_band <- function(mean, sd, level, lowest = -Inf, highest = Inf) {
-  spread <- stats::qnorm(level_tails(level)[2L]) * sd
-  list(lower = pmax(mean - spread, lowest), upper = pmin(mean + spread, highest))
+  half_width <- stats::qnorm(level_tails(level)[2L]) * sd
+  list(lower = pmax(mean - half_width, lowest), upper = pmin(mean + half_width, highest))
 }

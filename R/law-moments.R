@@ -209,10 +209,10 @@ finite_variance <- function(steps, totals, unseen, a) {
 
 reinforced_variance <- function(steps, totals, opening, alpha) {
   growth <- run_sum(shift_rate_run, totals, 1, steps, shift = alpha)
-  spread <- run_sum(shift_rate_run, totals + alpha, 1, steps, shift = alpha)
+  second_growth <- run_sum(shift_rate_run, totals + alpha, 1, steps, shift = alpha)
   shortfall <- run_sum(even_run, totals + alpha, 1, steps, outer = 0, gap = -alpha^2)
   mean_weight <- opening * exp(alpha * growth)
-  mean_weight * (spread * expm1_ratio(alpha * spread) -
+  mean_weight * (second_growth * expm1_ratio(alpha * second_growth) -
                    mean_weight * shortfall * expm1_ratio(-alpha^2 * shortfall))
 }
 
@@ -239,9 +239,9 @@ settled_variance <- function(steps, totals, opening, staying, alpha) {
                                gap = alpha * b)
   product <- exp(alpha * growth)
   # T_N e^L = T_0 P1, as prod (T + 1) / T = T_N / T_0
-  spread <- (totals * product * expm1(drift) + alpha * expm1(kept_later)) / alpha^2
+  later <- (totals * product * expm1(drift) + alpha * expm1(kept_later)) / alpha^2
   opening * product * (staying * product * shortfall * expm1_ratio(-alpha^2 * shortfall) +
-                         spread)
+                         later)
 }
 
 # Where the expansion takes over, its fifth term is below 1e-12 of the
