@@ -99,3 +99,17 @@ expect_aimed_seats <- function(alpha, theta, n, seed, count, spread = 0L) {
   expect_identical(fed$value[-seq_len(n)], aimed$labels, info = info)
   expect_identical(fed$left, 0, info = info)
 }
+
+# A cluster of worker processes on this machine. On a busy machine a worker
+# can take longer to start and call back than makeCluster() waits for when
+# it starts them all at once; they are started one after another, with
+# time to spare, and the start is tried again before it is given up.
+start_cluster <- function(workers, tries = 3) {
+  for (try in seq_len(tries)) {
+    cluster <- tryCatch(parallel::makePSOCKcluster(workers, setup_strategy = "sequential",
+                                                   timeout = 600),
+                        error = function(e) if (try == tries) stop(e) else NULL)
+    if (!is.null(cluster)) return(cluster)
+    Sys.sleep(5)
+  }
+}

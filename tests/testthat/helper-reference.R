@@ -65,3 +65,55 @@ seating_probability <- function(x, alpha, theta) {
 }
 
 random_state <- function() get0(".Random.seed", envir = globalenv())
+
+# The p-value of a chi-square test of drawn counts against their
+# probabilities, with the cells expected fewer than five times pooled into
+# one (and that one into the least other, should it still be sparse), so
+# that the test's law applies. A cell of probability 0 that was drawn fails.
+chi_square_p <- function(observed, p) {
+  observed <- as.numeric(observed)
+  p <- p / sum(p)
+  if (any(observed[p == 0] > 0)) return(0)
+  observed <- observed[p > 0]
+  p <- p[p > 0]
+  sparse <- sum(observed) * p < 5
+  if (any(sparse)) {
+    observed <- c(observed[!sparse], sum(observed[sparse]))
+    p <- c(p[!sparse], sum(p[sparse]))
+    last <- length(p)
+    if (last > 2L && sum(observed) * p[last] < 5) {
+      least <- which.min(p[-last])
+      observed <- c(observed[-c(least, last)], observed[least] + observed[last])
+      p <- c(p[-c(least, last)], p[least] + p[last])
+    }
+  }
+  stats::chisq.test(observed, p = p)$p.value
+}
+
+# log(sum(exp(lp))) and its running sums, without underflow, written from
+# the definition.
+log_sum_exp <- function(lp) {
+  top <- max(lp)
+  if (top == -Inf) -Inf else top + log(sum(exp(lp - top)))
+}
+
+log_cumsum_exp <- function(lp) {
+  Reduce(function(a, b) if (max(a, b) == -Inf) -Inf else max(a, b) + log1p(exp(-abs(a - b))), lp,
+         accumulate = TRUE)
+}
+
+# The quantiles of the count law with mean `mu` and variance `v`, summed
+# term by term from its probabilities: the gamma mixture of Poisson laws
+# whose shape r meets v = mu + mu^2 / r where the counts spread more than
+# Poisson ones, the Poisson law of the mean else.
+count_quantiles <- function(mu, v, probs) {
+  x <- 0:ceiling(mu + 80 * sqrt(v) + 80)
+  log_p <- if (v > mu * (1 + 1e-9)) {
+    r <- mu^2 / (v - mu)
+    lgamma(x + r) - lgamma(r) - lfactorial(x) + r * log(r / (r + mu)) + x * log(mu / (r + mu))
+  } else {
+    x * log(mu) - mu - lfactorial(x)
+  }
+  cdf <- cumsum(exp(log_p))
+  vapply(probs, function(p) x[which(cdf >= p * (1 - 64 * .Machine$double.eps))[1L]], 1)
+}

@@ -93,3 +93,13 @@ expect_band_near_exact <- function(cases, method) {
   }
   expect_gte(matched, 0.75 * length(probs) * nrow(cases))
 }
+
+# n - E K_n, the expected number of customers who join a table, by its own
+# recursion d_{i+1} = d_i + (i (1 - alpha) + alpha d_i) / (theta + i),
+# whose terms are all >= 0: a reference that keeps its digits when nearly
+# every customer opens a table.
+deficit_by_recursion <- function(n, alpha, theta) {
+  d <- 0
+  for (i in seq_len(n - 1)) d <- d + (i * (1 - alpha) + alpha * d) / (theta + i)
+  d
+}

@@ -52,17 +52,11 @@ test_that("theta_for_tables inverts expected_tables", {
 })
 
 test_that("theta_for_tables finds the huge theta of a count within a hair of n", {
-  # the deficit n - E K_n by its own recursion, all of whose terms are >= 0
-  deficit <- function(n, alpha, theta) {
-    d <- 0
-    for (i in seq_len(n - 1)) d <- d + (i * (1 - alpha) + alpha * d) / (theta + i)
-    d
-  }
   for (alpha in c(0, 0.5)) {
     for (gap in c(1e-7, 1e-3, 0.5)) {
       k <- 1e5 - gap
       theta <- theta_for_tables(1e5, k, alpha)
-      expect_equal(deficit(1e5, alpha, theta), 1e5 - k, tolerance = 1e-8,
+      expect_equal(deficit_by_recursion(1e5, alpha, theta), 1e5 - k, tolerance = 1e-8,
                    info = sprintf("alpha = %g, gap = %g", alpha, gap))
     }
   }

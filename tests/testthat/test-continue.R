@@ -7,8 +7,7 @@ test_that("rcontinue follows the exact law of the continuations", {
     draws <- replicate(20000, paste(rcontinue(3, x, params[1], params[2]), collapse = ""))
     expect_true(all(draws %in% keys))
     observed <- tabulate(match(draws, keys), nbins = length(keys))
-    test <- suppressWarnings(chisq.test(observed, p = exact$p))
-    expect_gt(test$p.value, 1e-3, label = paste(params, collapse = ", "))
+    expect_gt(chi_square_p(observed, exact$p), 1e-3, label = paste(params, collapse = ", "))
   }
 })
 

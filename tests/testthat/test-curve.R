@@ -128,12 +128,10 @@ test_that("the plots draw and return what they drew", {
   mean <- expected_frequencies(1:40, nobs(fit), alpha, theta)
   variance <- var_frequencies(1:40, nobs(fit), alpha, theta)
   expect_equal(spectrum$expected, mean)
-  # the band of a count law with the same mean and variance: negative
-  # binomial where the counts spread more than Poisson ones, Poisson else
-  over <- variance > mean
-  size <- mean^2 / (variance - mean)
-  expect_identical(spectrum$lower, ifelse(over, qnbinom(0.05, size = size, mu = mean), qpois(0.05, mean)))
-  expect_identical(spectrum$upper, ifelse(over, qnbinom(0.95, size = size, mu = mean), qpois(0.95, mean)))
+  # the band of a count law with the same mean and variance
+  ends <- mapply(count_quantiles, mean, variance, MoreArgs = list(probs = c(0.05, 0.95)))
+  expect_identical(spectrum$lower, ends[1, ])
+  expect_identical(spectrum$upper, ends[2, ])
   # what was drawn, on the log(1 + y) axis: the band, the mean, every count,
   # zeros included
   band <- drawn("C_rect")[[1]]

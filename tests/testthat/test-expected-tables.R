@@ -78,15 +78,6 @@ test_that("bad arguments are refused", {
   expect_all_refused(refused)
 })
 
-# n - E K_n by its own recursion, d_{i+1} = d_i + (i (1 - alpha) + alpha d_i) / (theta + i),
-# whose terms are all >= 0: a reference that keeps its digits when nearly
-# every customer opens a table.
-deficit_by_recursion <- function(n, alpha, theta) {
-  d <- 0
-  for (i in seq_len(n - 1)) d <- d + (i * (1 - alpha) + alpha * d) / (theta + i)
-  d
-}
-
 test_that("a huge theta keeps the mean below n and its digits", {
   for (n in c(10002, 1e5)) {
     for (alpha in c(0, 0.5)) {

@@ -42,7 +42,7 @@ test_that("parallel streams reproduce draws across worker processes", {
   # each job sets the session's seed, and with it the generator's kind
   in_this_process <- with_generator("L'Ecuyer-CMRG", lapply(streams, job))
   for (workers in 1:2) {
-    cluster <- parallel::makeCluster(workers)
+    cluster <- start_cluster(workers)
     parallel::clusterCall(cluster, .libPaths, .libPaths())
     in_workers <- parallel::parLapply(cluster, rev(streams), job)
     parallel::stopCluster(cluster)

@@ -21,8 +21,7 @@ test_that("draws follow the partition law", {
                     character(1))
     expect_true(all(draws %in% keys))
     observed <- tabulate(match(draws, keys), nbins = length(keys))
-    test <- suppressWarnings(chisq.test(observed, p = p))
-    expect_gt(test$p.value, 1e-3,
+    expect_gt(chi_square_p(observed, p), 1e-3,
               label = sprintf("alpha %g, theta %g", case$alpha, case$theta))
   }
 })

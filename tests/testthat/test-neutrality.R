@@ -154,7 +154,7 @@ test_that("draws given k follow the law of the sizes in order of first use", {
       drawn <- rsizes_given(40000, n, k, alpha)
       expect_identical(dim(drawn), c(as.integer(k), 40000L))
       counts <- table(factor(apply(drawn, 2, paste, collapse = ","), levels = law$keys))
-      expect_gt(suppressWarnings(chisq.test(as.numeric(counts), p = law$p))$p.value, 1e-4)
+      expect_gt(chi_square_p(counts, law$p), 1e-4)
     })
   }
   # and where the weights cost more, the seating's own draws kept at k, at
@@ -162,7 +162,7 @@ test_that("draws given k follow the law of the sizes in order of first use", {
   law <- first_use_law(8, 3, 0.3)
   kept <- dovix:::kept_sizes(20000, 8, 3, 0.3, theta = 4)
   counts <- table(factor(apply(kept, 2, paste, collapse = ","), levels = law$keys))
-  expect_gt(suppressWarnings(chisq.test(as.numeric(counts), p = law$p))$p.value, 1e-4)
+  expect_gt(chi_square_p(counts, law$p), 1e-4)
 })
 
 test_that("labels drawn given k follow the law of the set partitions given k", {
@@ -175,7 +175,7 @@ test_that("labels drawn given k follow the law of the set partitions given k", {
       sizes <- tabulate(as.integer(strsplit(key, "")[[1]]))
       prod(vapply(sizes, function(s) prod(seq_len(s - 1) - alpha), 1))
     }, 1)
-    expect_gt(chisq.test(as.numeric(counts), p = weight / sum(weight))$p.value, 1e-4)
+    expect_gt(chi_square_p(counts, weight), 1e-4)
   }
   labels <- rgcrp_given(5000, 40, 0.2)
   expect_identical(unique(labels), 1:40)  # numbered in order of first use

@@ -74,11 +74,8 @@ test_that("rnew_tables follows the law", {
     p <- dnew_tables(0:m, m, 12, 4, params[1], params[2])
     draws <- rnew_tables(20000, m, 12, 4, params[1], params[2])
     expect_type(draws, "integer")
-    keep <- p * 20000 >= 5
     observed <- tabulate(draws + 1, nbins = m + 1)
-    test <- suppressWarnings(chisq.test(c(observed[keep], sum(observed[!keep])),
-                                        p = c(p[keep], sum(p[!keep]))))
-    expect_gt(test$p.value, 1e-3, label = paste(params, collapse = ", "))
+    expect_gt(chi_square_p(observed, p), 1e-3, label = paste(params, collapse = ", "))
   }
 })
 

@@ -15,8 +15,7 @@ test_that("the sizes in order of opening have the law of the partitions", {
     drawn <- replicate(6000, paste(draw(n, params[1], params[2]), collapse = " "))
     observed <- table(factor(drawn, levels = names(exact)))
     expect_setequal(unique(drawn), names(exact)[exact > 0])
-    test <- suppressWarnings(chisq.test(as.vector(observed), p = as.vector(exact)))
-    expect_gt(test$p.value, 1e-3, label = sprintf("alpha = %g, theta = %g", params[1], params[2]))
+    expect_gt(chi_square_p(observed, exact), 1e-3, label = sprintf("alpha = %g, theta = %g", params[1], params[2]))
   }
 })
 
@@ -31,7 +30,7 @@ test_that("the first table's size has its beta-binomial law", {
   breaks <- c(0, 1, 2, 4, 8, 16, 32, 64, 128, n)
   p <- diff(c(0, cumsum(exact)[breaks[-1]]))
   observed <- table(cut(first, breaks))
-  expect_gt(chisq.test(as.vector(observed), p = p / sum(p))$p.value, 1e-3)
+  expect_gt(chi_square_p(observed, p), 1e-3)
 })
 
 test_that("at a billion customers the tables and singletons have their means", {

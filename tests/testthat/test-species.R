@@ -162,23 +162,20 @@ test_that("past the chain's reach, few species left unseen, the Dirichlet-multin
       lchoose(m, k) + log_ratio(k * a, m * a) + log(sum(terms))
     }, 1)
   }
-  log_cumsum <- function(lp) {
-    Reduce(function(x, y) max(x, y) + log1p(exp(-abs(x - y))), lp, accumulate = TRUE)
-  }
   k <- 900:1000
   reference <- by_inclusion(k)
   expect_equal(dtables(k, n, -a, m * a, log = TRUE), reference, tolerance = 1e-10)
   # the far tail, below exp(-4000), where each count is some exp(-13) of the next
   far <- by_inclusion(480:500)
   expect_equal(dtables(480:500, n, -a, m * a, log = TRUE), far, tolerance = 1e-10)
-  expect_equal(ptables(500, n, -a, m * a, log.p = TRUE), log_cumsum(far)[21], tolerance = 1e-10)
+  expect_equal(ptables(500, n, -a, m * a, log.p = TRUE), log_cumsum_exp(far)[21], tolerance = 1e-10)
   # its moments are the closed forms', its tails and quantiles agree
   whole <- dtables(k, n, -a, m * a)
   expect_equal(sum(whole), 1, tolerance = 1e-14)
   expect_relative(sum(k * whole), expected_tables(n, -a, m * a), 1e-14)
   expect_relative(sum(k^2 * whole) - sum(k * whole)^2, var_tables(n, -a, m * a), 1e-8)
   # the counts below 900 are some exp(-400) of the tails from 950 on
-  expect_equal(ptables(950:1000, n, -a, m * a, log.p = TRUE), log_cumsum(reference)[k >= 950],
+  expect_equal(ptables(950:1000, n, -a, m * a, log.p = TRUE), log_cumsum_exp(reference)[k >= 950],
                tolerance = 1e-10)
   probs <- c(1e-20, 0.01, 0.5, 0.99)
   q <- qtables(probs, n, -a, m * a)
@@ -195,9 +192,6 @@ test_that("past the chain's reach, few species left unseen, the Dirichlet-multin
 })
 
 test_that("draws with a negative discount follow the enumerated law", {
-  chi_square_p <- function(observed, p) {
-    suppressWarnings(stats::chisq.test(observed, p = p / sum(p))$p.value)
-  }
   # the species' shares drawn through their logits (shapes below 1), by
   # rbeta(), and down 28 halvings to 2^28 species of tiny abundance
   for (case in list(c(alpha = -0.5, theta = 1.5), c(alpha = -2, theta = 6),

@@ -123,14 +123,10 @@ test_that("rtables draws follow dtables", {
     alpha <- params[1]
     theta <- params[2]
     p <- dtables(1:n, n, alpha, theta)
-    # pool the sparse cells so that chi-square applies
-    keep <- p * 20000 >= 5
     draws <- rtables(20000, n, alpha, theta)
     expect_true(all(draws >= 1 & draws <= n))
     observed <- tabulate(draws, nbins = n)
-    test <- suppressWarnings(chisq.test(c(observed[keep], sum(observed[!keep])),
-                                        p = c(p[keep], sum(p[!keep]))))
-    expect_gt(test$p.value, 1e-3, label = sprintf("alpha %g, theta %g", alpha, theta))
+    expect_gt(chi_square_p(observed, p), 1e-3, label = sprintf("alpha %g, theta %g", alpha, theta))
   }
 })
 
@@ -228,15 +224,13 @@ test_that("the tails and quantiles work on the log scale, far below 1e-300", {
   # against exact Stirling numbers: with n = 60, theta = 1e-6 puts the upper
   # counts far below 1e-300, and theta = 1e6 the lower ones
   n <- 60
-  log_sum <- function(lp) Reduce(function(a, b) max(a, b) + log1p(exp(-abs(a - b))), lp,
-                                 accumulate = TRUE)
   for (theta in c(1e-6, 1e6)) {
     info <- paste("theta", theta)
     log_p <- log(stirling_first(n)) + seq_len(n) * log(theta) - sum(log(theta + 0:(n - 1)))
     expect_relative(dtables(1:n, n, 0, theta, log = TRUE), log_p, 1e-9, info)
     j <- seq_len(n - 1)
-    log_lower <- log_sum(log_p)[j]
-    log_upper <- rev(log_sum(rev(log_p)))[j + 1]
+    log_lower <- log_cumsum_exp(log_p)[j]
+    log_upper <- rev(log_cumsum_exp(rev(log_p)))[j + 1]
     if (theta < 1) {
       # upper tails from the top; the lower ones are then -P(K > j)
       expect_relative(ptables(j, n, 0, theta, lower.tail = FALSE, log.p = TRUE), log_upper, 1e-9, info)
@@ -310,9 +304,8 @@ test_that("far below the window, each count's log probability is its own", {
     info <- sprintf("alpha = %g, theta = %g", case$alpha, case$theta)
     expect_relative(dtables(case$k, case$n, case$alpha, case$theta, log = TRUE),
                     reference[case$k], 1e-9, info)
-    log_sum <- function(lp) max(lp) + log(sum(exp(lp - max(lp))))
-    lower <- vapply(case$k, function(k) log_sum(reference[seq_len(k)]), 1)
-    upper <- vapply(case$k[case$k < case$n], function(k) log_sum(reference[(k + 1):case$n]), 1)
+    lower <- vapply(case$k, function(k) log_sum_exp(reference[seq_len(k)]), 1)
+    upper <- vapply(case$k[case$k < case$n], function(k) log_sum_exp(reference[(k + 1):case$n]), 1)
     below <- lower < log(1e-250)
     expect_relative(ptables(case$k[below], case$n, case$alpha, case$theta, log.p = TRUE),
                     lower[below], 1e-9, info)
