@@ -31,20 +31,16 @@ expected_new_frequencies <- function(l, m, n, k, alpha = 0, theta = 1, log = FAL
 
 expected_frequencies_after <- function(l, m, x, alpha = 0, theta = 1) {
   with_front_call({
-    data <- read_labeled_partition(x)
-    args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
-    check_within_species(data$tables, args$alpha, args$theta)
-    shaped_like(mean_frequency_after(args$l, args$m, data, args$alpha, args$theta),
+    args <- gate_continued_spectrum(l, m, x, alpha, theta)
+    shaped_like(mean_frequency_after(args$l, args$m, args$data, args$alpha, args$theta),
                 l, m, alpha, theta)
   })
 }
 
 discovery_by_frequency <- function(l, m, x, alpha = 0, theta = 1) {
   with_front_call({
-    data <- read_labeled_partition(x)
-    args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
-    check_within_species(data$tables, args$alpha, args$theta)
-    shaped_like(chance_by_frequency(args$l, args$m, data, args$alpha, args$theta),
+    args <- gate_continued_spectrum(l, m, x, alpha, theta)
+    shaped_like(chance_by_frequency(args$l, args$m, args$data, args$alpha, args$theta),
                 l, m, alpha, theta)
   })
 }

@@ -219,6 +219,15 @@ gate_new_tables <- function(m, n, k, alpha, theta) {
   gate_vectors(list(m = m, n = n, k = k), list(alpha = alpha, theta = theta), seated = TRUE)
 }
 
+# A partition x and m further customers, for the spectrum they make: x
+# read, l and m recycled with the parameters, x's tables within the species.
+gate_continued_spectrum <- function(l, m, x, alpha, theta) {
+  data <- read_labeled_partition(x)
+  args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
+  check_within_species(data$tables, args$alpha, args$theta)
+  c(args, list(data = data))
+}
+
 gate_new_law <- function(x, arg, m, n, k, alpha, theta) {
   gate_law(x, arg, list(m = m, n = n, k = k), list(alpha = alpha, theta = theta), seated = TRUE)
 }

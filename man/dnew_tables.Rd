@@ -90,6 +90,9 @@ discovery_probability(m, n, k, alpha = 0, theta = 1)
   \refPitmanBook{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{fit_gcrp}}, whose \code{predict} method uses these at the
   estimate; \code{\link{rcontinue}} to draw the further customers' tables
   themselves.

@@ -183,6 +183,9 @@ rtables(nsim, n, alpha = 0, theta = 1)
   \refGhosalVaart{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{expected_tables}} for the mean, \code{\link{theta_for_tables}}
   to choose \code{theta}, \code{\link{rgcrp}} to draw whole partitions.
 }

@@ -56,6 +56,9 @@ estimate_theta(n, k, level = 0.95)
   \refPitmanBook{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{theta_for_tables}} for the \eqn{\theta}{theta} with a given
   mean at any discount, \code{\link{fit_gcrp}} for the fit to the whole
   partition, and \code{\link{configuration_test}}, which reports the

@@ -98,6 +98,9 @@ expected_frequency_products(i, j, n, k, alpha = 0)
   \refPitmanBook{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{homozygosity_test}} for the tests that use them,
   \code{\link{rsizes_given}} for draws given \eqn{k}, and
   \code{\link{expected_frequencies}} for the frequencies without

@@ -256,6 +256,9 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE)
   \refGnedinPitman{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{richness}} for the number of species,
   \code{\link{tomato_est}} for an example, \code{\link{dnew_tables}} for
   the law of the new tables, \code{\link{rcontinue}} to continue the

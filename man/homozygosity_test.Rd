@@ -106,6 +106,9 @@ configuration_test(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL)
   \refPitmanBook{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{expected_homozygosity}} for the moments given \eqn{k},
   \code{\link{rsizes_given}} for the draws, \code{\link{estimate_theta}}
   for \eqn{\theta}{theta} from \eqn{k}, and \code{vignette("alleles",

@@ -49,6 +49,9 @@ parameters_for_tables(n, mean = NULL, sd = NULL, q = NULL, p = NULL)
   \refYamatoSibuya{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{theta_for_tables}} for \code{theta} alone at a given
   \code{alpha}, \code{\link{expected_tables}}, \code{\link{var_tables}},
   \code{\link{ptables}}.

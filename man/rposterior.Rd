@@ -61,6 +61,9 @@ rposterior(nsim, x, alpha = NULL, shape = 1, rate = 1, alpha_prior = c(1, 1),
   \refTeh{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{update_theta}} for one Gibbs step of \code{theta} inside a
   sampler, \code{\link{fit_gcrp}} and \code{\link{confint.gcrp_fit}} for
   the likelihood's view.

@@ -62,6 +62,9 @@ rsizes(n, alpha = 0, theta = 1)
   \refFavaroEtAl{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{rgcrp}} for the labels, \code{\link{rcontinue}},
   \code{\link{expected_frequencies}} for the mean spectrum.
 }

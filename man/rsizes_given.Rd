@@ -79,6 +79,9 @@ rgcrp_given(n, k, alpha = 0)
   \refPitmanBook{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{homozygosity_test}} and \code{\link{configuration_test}},
   which use these draws beyond enumeration; \code{\link{rsizes}} for
   draws without conditioning.

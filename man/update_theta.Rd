@@ -57,6 +57,9 @@ update_theta(theta, n, k, alpha = 0, shape = 1, rate = 1)
   \refAntoniak{}
 }
 \seealso{
+  \code{\link{dovix_limits}} for the limits past which work is refused, the
+  options that move them, and the classes of the refusals.
+
   \code{\link{rposterior}} for independent draws of \code{alpha} and
   \code{theta} from their joint posterior, \code{\link{fit_gcrp}} for the
   maximum likelihood estimate.

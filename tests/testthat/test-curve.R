@@ -155,3 +155,14 @@ test_that("the plots draw and return what they drew", {
   expect_refused(quote(plot(fit, sizes = integer(0))), "`sizes` must hold at least one value")
 })
 
+test_that("the plots hold in their frames what they draw", {
+  pdf(NULL)
+  on.exit(dev.off())
+  # a band whose top is far above every count: the counts' axis reaches it
+  spectrum <- plot(fit_gcrp(sizes = c(5, 3, 2, 1, 1)))
+  expect_gt(max(spectrum$upper), 2 * max(spectrum$observed))
+  expect_gte(par("usr")[4], log1p(max(spectrum$upper)))
+  # sizes only above the sample: the sample is still in view
+  plot(tables_curve(fit_gcrp(frequencies = tomato_est), 2586 * c(2, 3)))
+  expect_lte(par("usr")[1], 2586)
+})

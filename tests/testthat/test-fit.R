@@ -356,3 +356,52 @@ test_that("the band over the estimate's uncertainty holds the plug-in band and s
   expect_equal(curve$lower, 1825 + predict(fit, c(5000, 1e5) - 2586, band = "parameters")$lower)
   expect_refused(quote(predict(fit, 10, band = "posterior")), "`band` must be one of")
 })
+
+test_that("the band over the estimate's uncertainty is the mixture of the exact laws over its lattice", {
+  fit <- fit_gcrp(frequencies = tomato_est)
+  lattice <- estimate_lattice(fit)
+  # the least counts whose lower tails, averaged over the lattice's exact
+  # laws, reach 2.5% and 97.5%
+  exact_mixture <- function(m) {
+    counts <- 0:m
+    cdf <- rowMeans(mapply(function(a, t) pnew_tables(counts, m, 2586, 1825, a, t),
+                           lattice$alpha, lattice$theta))
+    vapply(c(0.025, 0.975), function(p) counts[which(cdf >= p)[1L]], 1)
+  }
+  for (m in c(1, 100, 1000)) {
+    band <- predict(fit, m, band = "parameters")
+    expect_identical(c(band$lower, band$upper), exact_mixture(m), info = sprintf("m = %g", m))
+  }
+})
+
+test_that("the lattice of parameter values spreads as the delta method says", {
+  # alpha fixed, theta near -alpha: log(theta + alpha) has sd(theta) / (theta + alpha)
+  fixed <- fit_gcrp(sizes = c(200, 100, 40, 10, 5, 2, 1, 1), alpha = 0.3)
+  theta <- coef(fixed)[["theta"]]
+  expect_lt(theta, 0.3)  # so that theta + alpha and theta differ by half
+  lattice <- estimate_lattice(fixed)
+  expect_equal(sd(log(lattice$theta + 0.3)), sqrt(vcov(fixed)[["theta", "theta"]]) / (theta + 0.3),
+               tolerance = 0.005)
+  # the finite family, in (log |alpha|, log m), where the two covary
+  set.seed(11)
+  x <- rgcrp(2000, -0.5, 150)
+  finite <- fit_gcrp(x, finite = TRUE)
+  a <- -coef(finite)[["alpha"]]
+  species <- coef(finite)[["species"]]
+  lattice <- estimate_lattice(finite)
+  logs <- cbind(log(-lattice$alpha), log(lattice$theta / -lattice$alpha))
+  jacobian <- diag(c(-1 / a, 1 / species))
+  expect_equal(cov(logs), jacobian %*% vcov(finite) %*% t(jacobian), tolerance = 0.01,
+               ignore_attr = TRUE)
+  # and its band is as wide as the delta method makes it, the new tables'
+  # variance plus their mean's through vcov(), m taken as continuous
+  for (steps in c(1000, 1e4)) {
+    mean_at <- function(alpha, m) expected_new_tables(steps, 2000, max(x), alpha, -alpha * m)
+    gradient <- c((mean_at(-a + 1e-6, species) - mean_at(-a - 1e-6, species)) / 2e-6,
+                  (mean_at(-a, species + 1) - mean_at(-a, species - 1)) / 2)
+    spread <- sqrt(drop(gradient %*% vcov(finite) %*% gradient) +
+                     var_new_tables(steps, 2000, max(x), -a, species * a))
+    width <- diff(unlist(predict(finite, steps, band = "parameters")[c("lower", "upper")]))
+    expect_lt(abs(width / (2 * qnorm(0.975) * spread) - 1), 0.05, label = sprintf("m = %g", steps))
+  }
+})

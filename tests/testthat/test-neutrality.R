@@ -236,3 +236,69 @@ test_that("bad samples and arguments get the package's own message", {
   expect_equal(homozygosity_test(c(9, 0, 2, 1, 1, 1, 1, 1))$p.value,
                homozygosity_test(c(9, 2, 1, 1, 1, 1, 1))$p.value)
 })
+
+test_that("with a discount, past the enumeration at few classes, the moments are every partition's", {
+  # the 13,333 partitions of 400 genes into three classes, a >= b >= c
+  n <- 400
+  parts <- do.call(rbind, lapply(ceiling(n / 3):(n - 2), function(a) {
+    b <- seq(ceiling((n - a) / 2), min(a, n - a - 1))
+    cbind(a, b, n - a - b)
+  }))
+  expect_identical(nrow(parts), 13333L)
+  for (alpha in c(0.5, 0.9)) {
+    repeats <- apply(parts, 1, function(s) sum(lfactorial(table(s))))
+    log_weight <- lfactorial(n) - rowSums(lfactorial(parts)) - repeats +
+      rowSums(lgamma(parts - alpha) - lgamma(1 - alpha))
+    p <- exp(log_weight - max(log_weight))
+    p <- p / sum(p)
+    f <- rowSums(parts^2) / n^2
+    mean <- sum(p * f)
+    expect_equal(expected_homozygosity(n, 3, alpha), mean, tolerance = 1e-10)
+    expect_equal(var_homozygosity(n, 3, alpha), sum(p * (f - mean)^2), tolerance = 1e-8)
+  }
+})
+
+test_that("vectors of discounts and of class sizes are answered element by element", {
+  alpha <- c(0, 0.5, 0.9)
+  one_by_one <- function(f, ...) mapply(f, ..., MoreArgs = NULL)
+  expect_identical(expected_homozygosity(60, 7, alpha), one_by_one(expected_homozygosity, 60, 7, alpha))
+  expect_identical(var_homozygosity(60, 7, alpha), one_by_one(var_homozygosity, 60, 7, alpha))
+  expect_identical(expected_frequencies_given(2, 60, 7, alpha),
+                   one_by_one(expected_frequencies_given, 2, 60, 7, alpha))
+  # l recycled against (n, k): each element against its own call
+  l <- 1:4
+  n <- c(20, 30)
+  expect_identical(expected_frequencies_given(l, n, 5, 0.3),
+                   one_by_one(expected_frequencies_given, l, rep(n, 2), 5, 0.3))
+  expect_identical(expected_frequency_products(l, 2, n, 5, 0.3),
+                   one_by_one(expected_frequency_products, l, 2, rep(n, 2), 5, 0.3))
+})
+
+test_that("Watterson's deviate, the Monte Carlo p-value and a class past 1e5 genes", {
+  x <- c(30, 12, 8, 5, 3, 2, 2, 1, 1, 1)
+  n <- sum(x)
+  k <- length(x)
+  test <- homozygosity_test(x)
+  deviate <- (sum(x^2) / n^2 - expected_homozygosity(n, k)) / sqrt(var_homozygosity(n, k))
+  expect_equal(test$estimate[["normalized deviate"]], deviate)
+  expect_gt(deviate, 0)
+  # the observed configuration is counted among the draws
+  set.seed(5)
+  drawn <- homozygosity_test(x, nsim = 999)
+  expect_equal(drawn$p.value * 1000, round(drawn$p.value * 1000), tolerance = 1e-12)
+  expect_gte(drawn$p.value, 1 / 1000)
+  # given (n, k) the probability of a configuration is its weight over one
+  # total, so two configurations' ratio is their weights'; one class above
+  # 1e5 genes weighs (1 - alpha)_(s - 1) = Gamma(s - alpha) / Gamma(1 - alpha)
+  alpha <- 0.5
+  weight <- function(s) {
+    lfactorial(sum(s)) - sum(lfactorial(s)) - sum(lfactorial(table(s))) +
+      sum(lgamma(s - alpha) - lgamma(1 - alpha))
+  }
+  above <- c(100001, 1, 1)
+  below <- c(99999, 2, 2)
+  p <- vapply(list(above, below), function(s) {
+    log(configuration_test(s, alpha = alpha, nsim = 1)$statistic[[1]])
+  }, 1)
+  expect_equal(p[1] - p[2], weight(above) - weight(below), tolerance = 1e-9)
+})

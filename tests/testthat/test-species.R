@@ -371,3 +371,67 @@ test_that("past the chain's reach, the normal band of the unseen species is the 
                       theta = c(150, 200, 3, 300, 15))
   expect_band_near_exact(cases, "normal")
 })
+
+test_that("the finite fit's curvature, standard errors and test are the likelihood's", {
+  set.seed(11)
+  x <- rgcrp(2000, -0.5, 150)
+  fit <- fit_gcrp(x, finite = TRUE)
+  sizes <- tabulate(x)
+  n <- 2000
+  k <- length(sizes)
+  # the log-likelihood at a = -alpha and m species, m continuous
+  log_lik <- function(a, m) {
+    (k - 1) * log(a) + lgamma(m) - lgamma(m - k + 1) + sum(lgamma(sizes + a) - lgamma(1 + a)) -
+      (lgamma(m * a + n) - lgamma(m * a + 1))
+  }
+  a <- -coef(fit)[["alpha"]]
+  species <- coef(fit)[["species"]]
+  expect_equal(log_lik(a, species), logLik(fit)[1], tolerance = 1e-12)
+  hessian <- function(f, at, h) {
+    outer(1:2, 1:2, Vectorize(function(i, j) {
+      e <- function(s, t) at + s * h * (1:2 == i) + t * h * (1:2 == j)
+      (f(e(1, 1)) - f(e(1, -1)) - f(e(-1, 1)) + f(e(-1, -1))) / (4 * h[i] * h[j])
+    }))
+  }
+  by_alpha <- hessian(function(p) log_lik(-p[1], p[2]), c(-a, species), c(1e-4, 0.1))
+  expect_equal(vcov(fit), solve(-by_alpha), tolerance = 1e-4, ignore_attr = TRUE)
+  # theta = m |alpha|: its standard error from the curvature in (theta, m)
+  by_theta <- hessian(function(p) log_lik(p[1] / p[2], p[2]), c(species * a, species), c(1e-2, 0.1))
+  errors <- summary(fit)$coefficients[, "Std. Error"]
+  expect_equal(errors[["theta"]], sqrt(solve(-by_theta)[1, 1]), tolerance = 1e-4)
+  expect_equal(errors[c("alpha", "species")], sqrt(diag(solve(-by_alpha))), tolerance = 1e-4,
+               ignore_attr = TRUE)
+  # the test of m = Inf: half the upper tail of chi-square(1) at twice the gain
+  gain <- logLik(fit)[1] - logLik(fit_gcrp(x, alpha = 0))[1]
+  expect_equal(log(summary(fit)$species_test[["p.value"]]),
+               log(0.5) + pchisq(2 * gain, 1, lower.tail = FALSE, log.p = TRUE), tolerance = 1e-10)
+})
+
+test_that("alpha's upper end at the uniform limit lies on the cut, below 0", {
+  x <- rep(1:10, 5)
+  even <- fit_gcrp(x, finite = TRUE)
+  ends <- confint(even)["alpha", ]
+  expect_identical(ends[[1]], -Inf)
+  expect_lt(ends[[2]], 0)
+  cutoff <- logLik(even)[1] - stats::qchisq(0.95, 1) / 2
+  expect_equal(max(dgcrp(x, ends[[2]], -ends[[2]] * (10:5000), log = TRUE)), cutoff, tolerance = 1e-9)
+})
+
+test_that("theta / |alpha| is made whole by rounding, from either side", {
+  # 7 * 1.3 / 1.3 is 7 less an ulp: seven species, not six
+  theta <- 7 * 1.3
+  expect_lt(theta / 1.3, 7)
+  expect_gt(dtables(7, 1000, -1.3, theta), 0.98)
+  expect_equal(expected_tables(1e9, -1.3, theta), 7)
+  expect_identical(max(rgcrp(1000, -1.3, theta)) <= 7, TRUE)
+})
+
+test_that("Chao1 and its interval are iNEXT's, with and without doubletons", {
+  reference <- read.csv(test_path("fixtures", "chao1.csv"), comment.char = "#")
+  for (r in seq_len(nrow(reference))) {
+    sizes <- as.numeric(strsplit(reference$sizes[r], " ")[[1]])
+    chao <- richness(fit_gcrp(sizes = sizes))[4, c("estimate", "lower", "upper")]
+    # iNEXT prints three decimals
+    expect_lte(max(abs(unlist(chao) - unlist(reference[r, -1]))), 5e-4 + 1e-9, label = reference$sizes[r])
+  }
+})
