@@ -2,7 +2,7 @@
 
 theta_for_tables <- function(n, k, alpha = 0) {
   with_front_call({
-    args <- gate_vectors(list(n = n), list(k = k, alpha = alpha))
+    args <- gate_vectors(list(n = n), list(k = k, alpha = alpha), strict = TRUE)
     check_tables_between(args$n, args$k)
     theta <- vapply(seq_along(args$n), function(j) solve_theta(args$n[j], args$k[j], args$alpha[j]),
                     numeric(1))

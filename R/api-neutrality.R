@@ -5,14 +5,14 @@
 expected_homozygosity <- function(n, k, alpha = 0) {
   with_front_call({
     args <- gate_given_tables(n, k, alpha)
-    shaped_like(homozygosity_moment(args, "mean"), n, k, alpha)
+    shaped_like(by_element(args, function(args) homozygosity_moment(args, "mean")), n, k, alpha)
   })
 }
 
 var_homozygosity <- function(n, k, alpha = 0) {
   with_front_call({
     args <- gate_given_tables(n, k, alpha)
-    shaped_like(homozygosity_moment(args, "variance"), n, k, alpha)
+    shaped_like(by_element(args, function(args) homozygosity_moment(args, "variance")), n, k, alpha)
   })
 }
 
@@ -20,8 +20,11 @@ var_homozygosity <- function(n, k, alpha = 0) {
 expected_heterozygosity <- function(n, k, alpha = 0) {
   with_front_call({
     args <- gate_given_tables(n, k, alpha)
-    homozygosity <- homozygosity_moment(args, "mean")
-    shaped_like(ifelse(args$n > 1, args$n / (args$n - 1) * (1 - homozygosity), NaN), n, k, alpha)
+    value <- by_element(args, function(args) {
+      homozygosity <- homozygosity_moment(args, "mean")
+      ifelse(args$n > 1, args$n / (args$n - 1) * (1 - homozygosity), NaN)
+    })
+    shaped_like(value, n, k, alpha)
   })
 }
 
@@ -34,8 +37,10 @@ homozygosity_moment <- function(args, moment) {
 expected_frequencies_given <- function(l, n, k, alpha = 0) {
   with_front_call({
     args <- gate_given_tables(n, k, alpha, sizes = list(l = l))
-    value <- by_given_set(args, function(n, k, alpha, at) {
-      given_frequency_moments(args$l[at], 0, n, k, alpha)
+    value <- by_element(args, function(args) {
+      by_given_set(args, function(n, k, alpha, at) {
+        given_frequency_moments(args$l[at], 0, n, k, alpha)
+      })
     })
     shaped_like(value, l, n, k, alpha)
   })
@@ -44,8 +49,10 @@ expected_frequencies_given <- function(l, n, k, alpha = 0) {
 expected_frequency_products <- function(i, j, n, k, alpha = 0) {
   with_front_call({
     args <- gate_given_tables(n, k, alpha, sizes = list(i = i, j = j))
-    value <- by_given_set(args, function(n, k, alpha, at) {
-      given_frequency_moments(args$i[at], args$j[at], n, k, alpha)
+    value <- by_element(args, function(args) {
+      by_given_set(args, function(n, k, alpha, at) {
+        given_frequency_moments(args$i[at], args$j[at], n, k, alpha)
+      })
     })
     shaped_like(value, i, j, n, k, alpha)
   })
@@ -72,7 +79,7 @@ rsizes_given <- function(nsim, n, k, alpha = 0) {
     nsim <- check_single_count(nsim, "nsim")
     args <- gate_given_tables(check_single_count(n, "n", largest = 2^53 - 1),
                               check_single_count(k, "k", largest = 2^53 - 1),
-                              check_single_discount(alpha))
+                              check_single_discount(alpha), strict = TRUE)
     check_given_draws(nsim, args$k)
     given_sizes(nsim, args$n, args$k, args$alpha)
   })
@@ -81,14 +88,14 @@ rsizes_given <- function(nsim, n, k, alpha = 0) {
 rgcrp_given <- function(n, k, alpha = 0) {
   with_front_call({
     args <- gate_given_tables(check_single_count(n, "n"), check_single_count(k, "k"),
-                              check_single_discount(alpha))
+                              check_single_discount(alpha), strict = TRUE)
     labels_for_sizes(given_sizes(1L, args$n, args$k, args$alpha)[, 1L])
   })
 }
 
 estimate_theta <- function(n, k, level = 0.95) {
   with_front_call({
-    args <- gate_given_tables(n, k, 0)
+    args <- gate_given_tables(n, k, 0, strict = TRUE)
     level <- check_level(level)
     rows <- t(vapply(seq_along(args$n), function(i) {
       theta_from_tables(args$n[i], args$k[i], level)

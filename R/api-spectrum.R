@@ -5,7 +5,7 @@ expected_frequencies <- function(l, n, alpha = 0, theta = 1, log = FALSE) {
   with_front_call({
     log <- check_flag(log, "log")
     args <- gate_vectors(list(l = l, n = n), list(alpha = alpha, theta = theta))
-    value <- log_mean_frequency(args$l, args$n, args$alpha, args$theta)
+    value <- by_element(args, function(args) log_mean_frequency(args$l, args$n, args$alpha, args$theta))
     shaped_like(if (log) value else exp(value), l, n, alpha, theta)
   })
 }
@@ -14,7 +14,9 @@ var_frequencies <- function(l, n, alpha = 0, theta = 1, log = FALSE) {
   with_front_call({
     log <- check_flag(log, "log")
     args <- gate_vectors(list(l = l, n = n), list(alpha = alpha, theta = theta))
-    value <- log_frequency_variance(args$l, args$n, args$alpha, args$theta)
+    value <- by_element(args, function(args) {
+      log_frequency_variance(args$l, args$n, args$alpha, args$theta)
+    })
     shaped_like(if (log) value else exp(value), l, n, alpha, theta)
   })
 }
@@ -24,7 +26,9 @@ expected_new_frequencies <- function(l, m, n, k, alpha = 0, theta = 1, log = FAL
     log <- check_flag(log, "log")
     args <- gate_vectors(list(l = l, m = m, n = n, k = k), list(alpha = alpha, theta = theta),
                          seated = TRUE)
-    value <- log_mean_new_frequency(args$l, args$m, args$n, args$k, args$alpha, args$theta)
+    value <- by_element(args, function(args) {
+      log_mean_new_frequency(args$l, args$m, args$n, args$k, args$alpha, args$theta)
+    })
     shaped_like(if (log) value else exp(value), l, m, n, k, alpha, theta)
   })
 }
@@ -32,15 +36,23 @@ expected_new_frequencies <- function(l, m, n, k, alpha = 0, theta = 1, log = FAL
 expected_frequencies_after <- function(l, m, x, alpha = 0, theta = 1) {
   with_front_call({
     args <- gate_continued_spectrum(l, m, x, alpha, theta)
-    shaped_like(mean_frequency_after(args$l, args$m, args$data, args$alpha, args$theta),
-                l, m, alpha, theta)
+    data <- args$data
+    args$data <- NULL
+    value <- by_element(args, function(args) {
+      mean_frequency_after(args$l, args$m, data, args$alpha, args$theta)
+    })
+    shaped_like(value, l, m, alpha, theta)
   })
 }
 
 discovery_by_frequency <- function(l, m, x, alpha = 0, theta = 1) {
   with_front_call({
     args <- gate_continued_spectrum(l, m, x, alpha, theta)
-    shaped_like(chance_by_frequency(args$l, args$m, args$data, args$alpha, args$theta),
-                l, m, alpha, theta)
+    data <- args$data
+    args$data <- NULL
+    value <- by_element(args, function(args) {
+      chance_by_frequency(args$l, args$m, data, args$alpha, args$theta)
+    })
+    shaped_like(value, l, m, alpha, theta)
   })
 }

@@ -6,6 +6,19 @@ counts_as_rbinom <- function(counts, largest) {
   if (largest <= .Machine$integer.max) as.integer(counts) else counts
 }
 
+# `draw(count, parameters)` for each distinct set of recycled parameters
+# (`draw` itself aside), `count` being how many positions share it, in
+# the order the sets first appear: one set takes the generator's stream as
+# one call of `draw` would.
+draw_by_parameters <- function(args, draw) {
+  value <- numeric(length(args$draw))
+  parameters <- args[setdiff(names(args), "draw")]
+  for (at in do.call(same_parameters, unname(parameters))) {
+    value[at] <- draw(length(at), lapply(parameters, `[[`, at[1L]))
+  }
+  value
+}
+
 # The number of tables opened by `steps` customers who come after `seated`
 # customers at `tables` tables, nsim times.
 draw_openings <- function(nsim, steps, seated, tables, alpha, theta) {

@@ -186,31 +186,97 @@ check_seated_restaurant <- function(n, k) {
 # The gates of the vectorised and the drawing functions.
 
 # The gate of every vectorised function: its `counts` and `numbers` (named
-# lists), each checked by its own validator, and `values` taken as they
-# are, recycled to one length; the discount checked against the
-# concentration (or on its own when there is none), and, when `seated`, the
-# n customers against their k tables. Results are shaped by the front end
-# from the arguments as the user gave them.
-gate_vectors <- function(counts = list(), numbers = list(), values = list(), seated = FALSE) {
+# lists) and `values` taken as they are, recycled to one length. As base
+# R's d, p and q functions do, an argument of the wrong type is refused,
+# and a position whose counts or parameters lie outside the law's range
+# (a count not whole, a discount out of range for its concentration, more
+# tables than customers or species when `seated`) is marked `outside`, to
+# be answered NaN with one warning; one with a missing count or parameter
+# is marked `missing`, to be answered NA (or NaN where that is what was
+# given). With `strict` the first position outside is refused instead, in
+# the words of the scalar gates. Results are shaped by the front end from
+# the arguments as the user gave them.
+gate_vectors <- function(counts = list(), numbers = list(), values = list(), seated = FALSE,
+                         strict = FALSE) {
   checked <- c(values,
-               Map(check_count_vector, counts, names(counts)),
-               Map(check_number_vector, numbers, names(numbers)))
+               Map(if (strict) check_count_vector else check_numeric_vector, counts, names(counts)),
+               Map(if (strict) check_number_vector else check_numeric_vector, numbers, names(numbers)))
   args <- recycle_all(checked)
-  check_discount(args$alpha, args$theta)
-  if (seated) {
-    check_seated(args$n, args$k)
-    check_within_species(args$k, args$alpha, args$theta)
+  if (strict) {
+    check_discount(args$alpha, args$theta)
+    if (seated) {
+      check_seated(args$n, args$k)
+      check_within_species(args$k, args$alpha, args$theta)
+    }
+    return(args)
   }
+  given <- args[c(names(counts), names(numbers))]
+  size <- length(args[[1L]])
+  missing <- Reduce(`|`, lapply(given, is.na), rep(FALSE, size))
+  args$missing_nan <- missing & !Reduce(`|`, lapply(given, function(x) is.na(x) & !is.nan(x)),
+                                       rep(FALSE, size))
+  outside <- Reduce(`|`, lapply(args[names(counts)], function(x) !is_count(x)), rep(FALSE, size)) |
+    outside_discount(args$alpha, args$theta)
+  if (seated) outside <- outside | outside_seating(args$n, args$k, args$alpha, args$theta)
+  args$missing <- missing
+  args$outside <- outside & !missing
+  inside <- !args$outside & !missing & args$alpha < 0
+  check_countable_species(args$alpha[inside], args$theta[inside])
   args
+}
+
+# A vector of numbers, or of NA alone, which stays NA.
+check_numeric_vector <- function(x, arg) {
+  if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
+    refuse(sprintf("`%s` must be numeric", arg))
+  }
+  as.double(x)
+}
+
+# Whole, finite and >= 0, elementwise; NA counts as inside, for the caller
+# to mark missing.
+is_count <- function(x) is.na(x) | (is.finite(x) & x >= 0 & x == trunc(x))
+
+# Where a discount lies outside its range for its concentration: at or past
+# 1, theta below -alpha, or negative with theta not m |alpha| for a whole
+# m >= 1; as check_discount() refuses them one at a time. Without theta
+# (NULL), alpha in [0,1). NA counts as inside.
+outside_discount <- function(alpha, theta) {
+  if (is.null(theta)) return(!is.na(alpha) & (alpha < 0 | alpha >= 1))
+  finite <- !is.na(alpha) & !is.na(theta) & alpha < 0
+  out <- !is.na(alpha) & !is.na(theta) & (alpha >= 1 | (!finite & theta < -alpha))
+  species <- theta / -alpha
+  out[finite] <- (!is.finite(alpha) | !is.finite(theta) | theta <= 0 |
+                    abs(species - round(species)) > 1e-9 * pmax(species, 1) | round(species) < 1)[finite]
+  out
+}
+
+# n customers at k tables that cannot be: more tables than customers, none
+# for some customers, or more than the species of a negative discount.
+outside_seating <- function(n, k, alpha, theta) {
+  args <- recycle_all(list(n = n, k = k, alpha = alpha, theta = theta))
+  with(args, {
+    out <- !is.na(n) & !is.na(k) & (k > n | (k == 0) != (n == 0))
+    finite <- !is.na(alpha) & !is.na(theta) & alpha < 0 & !out & !is.na(k)
+    out[finite] <- (k > species_count(alpha, theta))[finite]
+    out
+  })
+}
+
+# m = theta / |alpha| past 2^53 is out of reach rather than out of range:
+# doubles no longer tell two counts of species apart.
+check_countable_species <- function(alpha, theta) {
+  species <- theta / -alpha
+  if (any(species > 2^53)) {
+    beyond_reach(sprintf("with alpha < 0, theta / |alpha| = %s species is more than 2^53 can count",
+                         format(max(species), digits = 8)))
+  }
 }
 
 # The gate of the d, p and q functions: their first argument, numeric (or
 # all NA, which stays NA), recycled with the law's arguments as `x`.
 gate_law <- function(x, arg, counts, numbers, seated = FALSE) {
-  if (!is.numeric(x) && !(is.logical(x) && all(is.na(x)))) {
-    refuse(sprintf("`%s` must be numeric", arg))
-  }
-  gate_vectors(counts, numbers, list(x = as.double(x)), seated)
+  gate_vectors(counts, numbers, list(x = check_numeric_vector(x, arg)), seated)
 }
 
 # The arguments of a restaurant with n customers seated at k tables and m
@@ -224,8 +290,25 @@ gate_new_tables <- function(m, n, k, alpha, theta) {
 gate_continued_spectrum <- function(l, m, x, alpha, theta) {
   data <- read_labeled_partition(x)
   args <- gate_vectors(list(l = l, m = m), list(alpha = alpha, theta = theta))
-  check_within_species(data$tables, args$alpha, args$theta)
+  args$outside <- args$outside | outside_seating(data$n, data$tables, args$alpha, args$theta)
   c(args, list(data = data))
+}
+
+# The gate of the r functions of counts: their parameters recycled to the
+# `nsim` draws, as rbinom() recycles its own, a longer one cut to them.
+gate_draws <- function(nsim, counts, numbers, seated = FALSE) {
+  args <- lapply(gate_vectors(counts, numbers, list(draw = numeric(nsim)), seated), `[`, seq_len(nsim))
+  if (any(unlist(args[names(counts)]) >= 2^53, na.rm = TRUE)) {
+    beyond_reach("the counts of customers must be below 2^53, past which their draws are not exact")
+  }
+  args
+}
+
+# The number of draws, as rbinom() reads it: a whole number, or the length
+# of a longer vector.
+check_draw_count <- function(nsim) {
+  if (is.numeric(nsim) && length(nsim) > 1L) return(length(nsim))
+  check_single_count(nsim, "nsim")
 }
 
 gate_new_law <- function(x, arg, m, n, k, alpha, theta) {
@@ -245,13 +328,13 @@ gate_scalars <- function(alpha, theta) {
 # are answered, not refused.
 warn_non_integer <- function(x, arg) {
   if (is.numeric(x) && any(!is.na(x) & x != round(x))) {
-    warning(sprintf("non-integer `%s` values have probability 0", arg), call. = FALSE)
+    warn(sprintf("non-integer `%s` values have probability 0", arg))
   }
 }
 
 warn_outside_probability <- function(p, log.p) {
   if (is.numeric(p) && any(!is.na(p) & outside_probability(p, log.p))) {
-    warning("NaNs produced", call. = FALSE)
+    warn("NaNs produced")
   }
 }
 
@@ -505,14 +588,19 @@ check_given_draws <- function(nsim, k) {
   }
 }
 
-# n genes in k classes, for the moments given k: 1 <= k <= n.
-# `sizes` are the class sizes asked about, a named list.
-gate_given_tables <- function(n, k, alpha, sizes = list()) {
-  args <- gate_vectors(c(sizes, list(n = n, k = k)), list(alpha = alpha))
-  if (any(args$k < 1 | args$k > args$n)) {
+# n genes in k classes, for the moments given k: 1 <= k <= n. `sizes` are
+# the class sizes asked about, a named list. As gate_vectors(), with
+# `strict` refusing what it would mark outside.
+gate_given_tables <- function(n, k, alpha, sizes = list(), strict = FALSE) {
+  args <- gate_vectors(c(sizes, list(n = n, k = k)), list(alpha = alpha), strict = strict)
+  empty <- !is.na(args$n) & !is.na(args$k) & (args$k < 1 | args$k > args$n)
+  if (strict && any(empty)) {
     refuse("`k` must be from 1 to `n`: n genes fall into at least one class and at most n")
   }
-  if (any(args$n >= 2^53)) beyond_reach("`n` must be below 2^53, past which counts are not exact")
+  if (!strict) args$outside <- args$outside | (empty & !args$missing)
+  if (any(args$n >= 2^53, na.rm = TRUE)) {
+    beyond_reach("`n` must be below 2^53, past which counts are not exact")
+  }
   args
 }
 

@@ -110,14 +110,11 @@ log_likelihood_hessian <- function(data, alpha, theta) {
          dimnames = list(c("alpha", "theta"), c("alpha", "theta")))
 }
 
-# One value per partition and parameter pair, recycled, named by the
-# partitions when they are as many as the values.
-partition_densities <- function(sizes, args, log) {
-  value <- as.numeric(Map(function(sizes, alpha, theta) {
+# The log probability of each partition at its parameter pair, recycled.
+partition_log_densities <- function(args) {
+  as.numeric(Map(function(sizes, alpha, theta) {
     log_likelihood(summarise_sizes(unname(sizes)), alpha, theta)
   }, args$sizes, args$alpha, args$theta))
-  if (length(sizes) == length(value)) names(value) <- names(sizes)
-  if (log) value else exp(value)
 }
 
 # The tables' probabilities, then the new table's, for one parameter pair.

@@ -69,7 +69,7 @@ dgcrp(x, alpha = 0, theta = 1, log = FALSE, partitions = c("columns", "rows"))
   The probability, or its logarithm: one number per partition (column, row
   or element) and parameter pair, the partitions, \code{alpha} and
   \code{theta} being recycled against each other; named by the column, row
-  or element names when there is one number per partition.
+  or element names when there is one number per partition. \outsideRange{}
 }
 \references{
   \refPitmanPartitions{}

@@ -80,7 +80,7 @@ discovery_probability(m, n, k, alpha = 0, theta = 1)
 \value{
   Numeric vectors as long as the longest argument, with the names and
   dimensions of the first argument of that length; \code{rnew_tables}
-  gives \code{nsim} draws.
+  gives \code{nsim} draws. \outsideRange{} \outsideDraws{}
 }
 \references{
   \refLijoiMenaPrunster{}

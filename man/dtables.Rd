@@ -170,10 +170,11 @@ rtables(nsim, n, alpha = 0, theta = 1)
   base R's d-functions; \code{NA} stays \code{NA} and \code{NaN} stays
   \code{NaN}, and \code{qtables} gives \code{NaN}, with a warning, for
   probabilities outside \eqn{[0, 1]}.
+  \outsideRange{}
 
   \code{rtables}: \code{nsim} table counts, integers as
   \code{\link{rbinom}} gives them, or doubles when \code{n} passes
-  \code{.Machine$integer.max}.
+  \code{.Machine$integer.max}. \outsideDraws{}
 }
 \references{
   \refAntoniak{}

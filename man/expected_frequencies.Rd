@@ -74,7 +74,7 @@ expected_new_frequencies(l, m, n, k, alpha = 0, theta = 1, log = FALSE)
 \value{
   A numeric vector as long as the longest argument (all are recycled; an
   empty one gives an empty result), with the names and dimensions of the
-  first argument that is that long.
+  first argument that is that long. \outsideRange{}
 }
 \references{
   \refPitmanBook{}

@@ -46,7 +46,7 @@ discovery_by_frequency(l, m, x, alpha = 0, theta = 1)
 \value{
   A numeric vector as long as the longest of \code{l}, \code{m},
   \code{alpha} and \code{theta}, which are recycled against each other,
-  with the names and dimensions of the first of them that is that long.
+  with the names and dimensions of the first of them that is that long. \outsideRange{}
 }
 \references{
   \refFavaroDiscovery{}

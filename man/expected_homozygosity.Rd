@@ -88,7 +88,7 @@ expected_frequency_products(i, j, n, k, alpha = 0)
 }
 \value{
   A numeric vector as long as the longest argument (all are recycled),
-  with the names and dimensions of the first argument that is that long.
+  with the names and dimensions of the first argument that is that long. \outsideRange{}
 }
 \references{
   \refWatterson1978{}

@@ -56,7 +56,7 @@ expected_tables(n, alpha = 0, theta = 1)
   A numeric vector as long as the longest of \code{n}, \code{alpha} and
   \code{theta}, which are recycled against each other (an empty one gives
   an empty result), with the names and dimensions of the first of them
-  that is that long.
+  that is that long. \outsideRange{}
 }
 \references{
   \refAntoniak{}

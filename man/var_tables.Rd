@@ -53,7 +53,7 @@ var_new_tables(m, n, k, alpha = 0, theta = 1)
 \value{
   A numeric vector as long as the longest argument (all are recycled; an
   empty one gives an empty result), with the names and dimensions of the
-  first argument that is that long.
+  first argument that is that long. \outsideRange{}
 }
 \references{
   \refYamatoSibuya{}

@@ -1,3 +1,6 @@
 % The parameter ranges, as the argument lists give them, each written once.
 \newcommand{\discountRange}{numbers in \eqn{[0, 1)}, or negative with \code{theta} \eqn{= m|\alpha|}{= m |alpha|} for a whole number \eqn{m} of species (see \code{\link{rgcrp}})}
 \newcommand{\concentrationRange}{numbers \code{>= -alpha}, where \code{Inf} is allowed; with \code{alpha < 0}, \eqn{m|\alpha|}{m |alpha|}, finite}
+% What the vectorised functions answer outside their range, written once.
+\newcommand{\outsideRange}{As base R's d, p and q functions do, an element whose counts or parameters lie outside their range (a count that is not a whole number \code{>= 0}, a discount outside its range for its concentration, more tables than customers or species) is \code{NaN}, with one warning that names the call, and one with a missing count or parameter is \code{NA} (\code{NaN} for \code{NaN}); the other elements are answered. An argument of the wrong type is refused (see \code{\link{dovix_limits}}).}
+\newcommand{\outsideDraws}{As \code{\link{rbinom}} does, the counts and parameters are recycled over the \code{nsim} draws (a longer \code{nsim} gives its length), and a draw whose parameters lie outside their range, or are missing, is \code{NA}, with one warning.}

@@ -43,3 +43,34 @@ expect_all_refused <- function(cases, env = parent.frame()) {
                    env = env)
   }
 }
+
+# Base R's answer to a vectorised call whose parameters are out of range at
+# some positions: NaN there (`nan`), NA where an argument is missing
+# (`na`), every other position answered, and one warning naming the call
+# made ("NaNs produced", or rbinom()'s "NAs produced" for draws) when
+# anything was out of range.
+expect_answered <- function(call, nan = integer(), na = integer(), warning = if (length(nan)) "NaNs produced",
+                            env = parent.frame()) {
+  label <- paste(deparse(call), collapse = " ")
+  warnings <- list()
+  value <- withCallingHandlers(eval(call, env), warning = function(w) {
+    warnings[[length(warnings) + 1L]] <<- w
+    invokeRestart("muffleWarning")
+  })
+  drawn_na <- identical(warning, "NAs produced")
+  expect(all(is.nan(value[nan])) || (drawn_na && all(is.na(value[nan]))),
+         sprintf("%s is not NaN at %s", label, toString(nan)))
+  expect(all(is.na(value[na]) & !is.nan(value[na])) || all(is.nan(value[na])),
+         sprintf("%s is not NA at %s", label, toString(na)))
+  rest <- setdiff(seq_along(value), c(nan, na))
+  expect(!anyNA(value[rest]), sprintf("%s is not answered at %s", label, toString(rest)))
+  if (is.null(warning)) {
+    expect(length(warnings) == 0L, sprintf("%s warned: %s", label,
+                                           paste(vapply(warnings, conditionMessage, ""), collapse = "; ")))
+  } else {
+    expect(length(warnings) == 1L && conditionMessage(warnings[[1L]]) == warning &&
+             is_call_made(conditionCall(warnings[[1L]]), call),
+           sprintf("%s did not warn \"%s\" once, as the call made", label, warning))
+  }
+  invisible(value)
+}

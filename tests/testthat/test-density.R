@@ -89,26 +89,28 @@ test_that("log probabilities stay accurate for a million customers", {
   }
 })
 
-test_that("bad labels and parameters are refused with the samplers' messages", {
+test_that("bad labels are refused, and parameters out of range answered as base R answers them", {
   refused <- list(
     list(quote(dgcrp(c(1, NA, 2))), "must not contain NA labels"),
     list(quote(ddovix(factor(c("a", NA)))), "must not contain NA labels"),
     list(quote(dgcrp(list(1, list(2)))), "must be a vector or factor of table labels"),
     list(quote(dgcrp(matrix(c(1, NA), 1))), "must not contain NA labels"),
-    list(quote(dgcrp(1:3, alpha = 1)), "alpha must be in [0,1)"),
-    list(quote(dgcrp(1:3, alpha = -0.3)), "theta / |alpha| must be a whole number m >= 1"),
-    list(quote(dgcrp(1:3, alpha = 0.3, theta = -0.31)), "theta must be >= -alpha"),
-    list(quote(dgcrp(1:3, alpha = NaN)), "`alpha` must be a numeric vector without NA"),
-    list(quote(dgcrp(1:3, theta = c(1, NA))), "`theta` must be a numeric vector without NA"),
-    list(quote(dgcrp(1:3, alpha = c(0.2, 0.3), theta = c(0, -0.3 - 2^-52))),
-         "theta must be >= -alpha"),
-    list(quote(ddovix(1:3, theta = c(1, -1))), "theta must be >= 0"),
-    list(quote(ddovix(1:3, theta = NA)), "`theta` must be a numeric vector without NA"),
+    list(quote(dgcrp(1:3, alpha = "0.5")), "`alpha` must be numeric"),
     list(quote(dgcrp(diag(2), partitions = "diagonals")), "`partitions` must be one of"),
     list(quote(dgcrp(1:3, log = NA)), "`log` must be TRUE or FALSE"),
     list(quote(ddovix(1:3, log = "yes")), "`log` must be TRUE or FALSE")
   )
   expect_all_refused(refused)
+  # NaN where a parameter is out of range, with one warning; NA where missing
+  expect_answered(quote(dgcrp(1:3, alpha = c(0.5, 1))), nan = 2)
+  expect_answered(quote(dgcrp(1:3, alpha = c(-0.3, -0.5), theta = 1)), nan = 1)
+  expect_answered(quote(dgcrp(1:3, alpha = 0.3, theta = c(-0.31, -0.3))), nan = 1)
+  expect_answered(quote(dgcrp(1:3, alpha = c(0.2, 0.3), theta = c(0, -0.3 - 2^-52))), nan = 2)
+  expect_answered(quote(ddovix(1:3, theta = c(1, -1))), nan = 2)
+  expect_answered(quote(dgcrp(1:3, alpha = c(NaN, 0.1))), na = 1)
+  expect_answered(quote(dgcrp(1:3, theta = c(1, NA))), na = 2)
+  expect_identical(dgcrp(1:3, alpha = c(0.5, NA)), c(dgcrp(1:3, 0.5), NA))
+  expect_identical(dgcrp(1:3, alpha = NaN), NaN)
 })
 
 # References without the cancellation: the seating probabilities of the

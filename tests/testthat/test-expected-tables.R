@@ -58,24 +58,24 @@ test_that("n, alpha and theta recycle against each other and n keeps its names",
                    c(small = expected_tables(10, 0.5, 1), large = expected_tables(1e6, 0.5, 2)))
   expect_identical(expected_tables(10, numeric(0), 1), numeric(0))
   expect_identical(expected_tables(c(a = 5), 0.3, -0.3), c(a = 1))
-  expect_refused(quote(expected_tables(10, c(0.5, 1))), "alpha must be in [0,1)")
-  expect_refused(quote(expected_tables(10, c(0.5, 0), c(1, -0.1))), "theta must be >= -alpha")
 })
 
-test_that("bad arguments are refused", {
-  refused <- list(
-    list(quote(expected_tables(-1)), "`n` must be a vector of finite whole numbers >= 0"),
-    list(quote(expected_tables(c(1, NA))), "`n` must be a vector of finite whole numbers >= 0"),
-    list(quote(expected_tables(2.5)), "`n` must be a vector of finite whole numbers >= 0"),
-    list(quote(expected_tables(Inf)), "`n` must be a vector of finite whole numbers >= 0"),
-    list(quote(expected_tables("10")), "`n` must be a vector of finite whole numbers >= 0"),
-    list(quote(expected_tables(10, alpha = 1)), "alpha must be in [0,1)"),
-    list(quote(expected_tables(10, alpha = 0.2, theta = -0.5)), "theta must be >= -alpha"),
-    list(quote(expected_tables(10, theta = NaN)), "`theta` must be a numeric vector without NA"),
-    list(quote(expected_tables(10, alpha = c(0, NA))), "`alpha` must be a numeric vector without NA"),
-    list(quote(expected_tables(10, alpha = "0")), "`alpha` must be a numeric vector without NA")
-  )
-  expect_all_refused(refused)
+test_that("arguments of the wrong type are refused, values out of range answered NaN", {
+  expect_all_refused(list(
+    list(quote(expected_tables("10")), "`n` must be numeric"),
+    list(quote(expected_tables(10, alpha = "0")), "`alpha` must be numeric"),
+    list(quote(expected_tables(10, theta = list(1))), "`theta` must be numeric")
+  ))
+  # as dbinom(1, 5, c(0.5, 1.2)) answers 0.156 and NaN with one warning
+  expect_answered(quote(expected_tables(10, c(0.5, 1))), nan = 2)
+  expect_answered(quote(expected_tables(10, c(0.5, 0), c(1, -0.1))), nan = 2)
+  expect_answered(quote(expected_tables(c(-1, 2.5, Inf, 10))), nan = 1:3)
+  expect_answered(quote(expected_tables(10, alpha = c(1, 0.2, 0), theta = c(1, -0.5, 1))), nan = 1:2)
+  expect_answered(quote(expected_tables(c(1, NA))), na = 2)
+  expect_answered(quote(expected_tables(10, theta = NaN)), na = 1)
+  expect_answered(quote(expected_tables(10, alpha = c(0, NA))), na = 2)
+  expect_warning(mixed <- expected_tables(c(5, 10), c(0.5, 1)), "NaNs produced")
+  expect_identical(mixed, c(expected_tables(5, 0.5), NaN))
 })
 
 test_that("a huge theta keeps the mean below n and its digits", {

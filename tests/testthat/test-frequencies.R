@@ -139,24 +139,22 @@ test_that("odd arguments are refused or recycled as base R would", {
   expect_identical(var_frequencies(matrix(1:4, 2), 10, 0.5), matrix(var_frequencies(1:4, 10, 0.5), 2))
   expect_identical(expected_frequencies(numeric(0), 10), numeric(0))
   expect_identical(discovery_by_frequency(numeric(0), 3, 1:3), numeric(0))
-  whole <- "must be a vector of finite whole numbers >= 0"
   expect_all_refused(list(
-    list(quote(expected_frequencies(-1, 10)), paste("`l`", whole)),
-    list(quote(expected_frequencies(1.5, 10)), paste("`l`", whole)),
-    list(quote(expected_frequencies(NA, 10)), paste("`l`", whole)),
-    list(quote(var_frequencies(1, Inf)), paste("`n`", whole)),
-    list(quote(expected_frequencies(1, 10, 1)), "alpha must be in [0,1)"),
-    list(quote(var_frequencies(1, 10, 0.5, -0.6)), "theta must be >= -alpha"),
+    list(quote(expected_frequencies("1", 10)), "`l` must be numeric"),
     list(quote(expected_frequencies(1, 10, log = NA)), "`log` must be TRUE or FALSE"),
-    list(quote(expected_new_frequencies(1, 5, 3, 4)), "`k` tables must be from 1 to `n`"),
-    list(quote(expected_frequencies_after(1, -2, 1:3)), paste("`m`", whole)),
     list(quote(expected_frequencies_after(1, 2, c(1, NA))), "`x` must not contain NA labels"),
-    list(quote(discovery_by_frequency(1, 2, list(1, 2))), "`x` must be a vector or factor of table labels"),
-    list(quote(discovery_by_frequency(1, 2, 1:3, NaN)), "`alpha` must be a numeric vector without NA")
+    list(quote(discovery_by_frequency(1, 2, list(1, 2))), "`x` must be a vector or factor of table labels")
   ))
-  # each refusal names the function called
-  refusal <- tryCatch(expected_new_frequencies(1, 10, 5, 6), error = identity)
-  expect_identical(conditionCall(refusal)[[1]], quote(expected_new_frequencies))
+  expect_answered(quote(expected_frequencies(c(-1, 1.5, 1), 10)), nan = 1:2)
+  expect_answered(quote(expected_frequencies(c(NA, 1), 10)), na = 1)
+  expect_answered(quote(var_frequencies(1, c(Inf, 10))), nan = 1)
+  expect_answered(quote(expected_frequencies(1, 10, c(1, 0.5))), nan = 1)
+  expect_answered(quote(var_frequencies(1, 10, 0.5, c(-0.6, 1))), nan = 1)
+  expect_answered(quote(expected_new_frequencies(1, 5, 3, c(4, 2))), nan = 1)
+  expect_answered(quote(expected_frequencies_after(1, c(-2, 2), 1:3)), nan = 1)
+  expect_answered(quote(discovery_by_frequency(1, 2, 1:3, c(NaN, 0))), na = 1)
+  # four tables are more than three species: every element
+  expect_answered(quote(expected_frequencies_after(1:2, 3, 1:4, -1, 3)), nan = 1:2)
 })
 
 test_that("the log scale and recycled arguments give the values one by one", {

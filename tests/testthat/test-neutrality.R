@@ -220,15 +220,17 @@ test_that("bad samples and arguments get the package's own message", {
     list(quote(homozygosity_test(c(3, 1), labels = 1:2)), "exactly one form"),
     list(quote(homozygosity_test(c(3, 1), alpha = 1)), "alpha must be in"),
     list(quote(homozygosity_test(c(3, 1), nsim = 0)), "`nsim` must be at least 1"),
-    list(quote(expected_homozygosity(3, 0)), "`k` must be from 1 to `n`"),
-    list(quote(var_homozygosity(3, 4)), "`k` must be from 1 to `n`"),
-    list(quote(expected_frequencies_given(1, 5, 2.5)), "`k` must be a vector of finite whole"),
+    list(quote(expected_homozygosity("3", 2)), "`n` must be numeric"),
     list(quote(rsizes_given(10, 4, 5)), "`k` must be from 1 to `n`"),
     list(quote(rgcrp_given(4, 0)), "`k` must be from 1 to `n`"),
     list(quote(rsizes_given(2^27, 10, 5)), "draw them in smaller batches", "dovix_beyond_reach"),
     list(quote(estimate_theta(10, 3, level = 1)), "`level` must be a single number")
   )
   expect_all_refused(cases)
+  expect_answered(quote(expected_homozygosity(3, c(0, 2))), nan = 1)
+  expect_answered(quote(var_homozygosity(3, c(4, 1))), nan = 1)
+  expect_answered(quote(expected_frequencies_given(1, 5, c(2.5, 2))), nan = 1)
+  expect_answered(quote(expected_heterozygosity(c(5, NA), 2)), na = 2)
   # work out of reach is refused with what it would take, at once
   expect_refused(quote(var_homozygosity(1e9, 300, 0.5)),
                  "without a discount the moments come from the characteristic", "dovix_beyond_reach")

@@ -79,18 +79,19 @@ test_that("rnew_tables follows the law", {
   }
 })
 
-test_that("the new-table functions refuse impossible restaurants", {
-  seated <- "`k` tables must be from 1 to `n` (0 when `n` is 0)"
-  refused <- list(
-    list(quote(dnew_tables(1, 5, 3, 4)), seated),
-    list(quote(pnew_tables(1, 5, 3, 0)), seated),
-    list(quote(qnew_tables(0.5, 5, 0, 1)), seated),
-    list(quote(expected_new_tables(5, c(3, 2), 3)), seated),
-    list(quote(discovery_probability(5, 3, 2.5)), "`k` must be a vector of finite whole numbers >= 0"),
-    list(quote(rnew_tables(2, 5, 3, 4)), seated),
-    list(quote(rnew_tables(2, 5, c(3, 4), 2)), "`n` and `k` must be single numbers"),
-    list(quote(dnew_tables(1, -1, 3, 2)), "`m` must be a vector of finite whole numbers >= 0"),
-    list(quote(expected_new_tables(5, 3, 2, alpha = 1)), "alpha must be in [0,1)")
-  )
-  expect_all_refused(refused)
+test_that("the new-table functions answer impossible restaurants NaN", {
+  expect_answered(quote(dnew_tables(1, 5, c(3, 3), c(4, 2))), nan = 1)
+  expect_answered(quote(pnew_tables(1, 5, 3, c(0, 1))), nan = 1)
+  expect_answered(quote(qnew_tables(0.5, 5, c(0, 0), c(1, 0))), nan = 1)
+  expect_answered(quote(expected_new_tables(5, c(3, 2), 3)), nan = 2)
+  expect_answered(quote(discovery_probability(5, 3, c(2.5, 2))), nan = 1)
+  expect_answered(quote(dnew_tables(1, c(-1, 1), 3, 2)), nan = 1)
+  expect_answered(quote(expected_new_tables(5, 3, 2, alpha = c(1, 0.5))), nan = 1)
+  # draws as rbinom() draws them: the parameters recycled over the draws,
+  # NA where out of range
+  expect_answered(quote(rnew_tables(2, 5, 3, 4)), nan = 1:2, warning = "NAs produced")
+  set.seed(3)
+  mixed <- expect_answered(quote(rnew_tables(4, 5, c(3, 1), 2)), nan = c(2, 4), warning = "NAs produced")
+  expect_type(mixed, "integer")
+  expect_refused(quote(dnew_tables("1", 5, 3, 2)), "`j` must be numeric")
 })

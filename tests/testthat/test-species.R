@@ -341,18 +341,11 @@ test_that("the finite fit's methods and richness answer", {
 
 test_that("a negative discount outside its range gets the package's own message", {
   refused <- list(
-    list(quote(dgcrp(1:3, -0.3, 1)), "theta = 0.9 (m = 3) or 1.2 (m = 4) would make it whole"),
-    list(quote(expected_tables(5, -0.3, 0)), "with alpha < 0, theta must be finite and > 0"),
-    list(quote(dtables(1, 5, -0.3, -0.6)), "with alpha < 0, theta must be finite and > 0"),
+    list(quote(rgcrp(5, -0.3, 1)), "theta = 0.9 (m = 3) or 1.2 (m = 4) would make it whole"),
     list(quote(rgcrp(5, -0.3, Inf)), "with alpha < 0, theta must be finite and > 0"),
+    list(quote(rsizes(5, -0.3, 0)), "with alpha < 0, theta must be finite and > 0"),
     list(quote(expected_tables(5, -0.5, 0.5 * 2^54)), "is more than 2^53 can count", "dovix_beyond_reach"),
-    list(quote(expected_tables(5, c(-0.5, 1.2), 1)), "alpha must be below 1"),
-    list(quote(expected_new_tables(10, 20, 5, -1, 3)),
-         "5 tables are more than the m = theta / |alpha| = 3 species"),
     list(quote(rcontinue(3, 1:4, -1, 3)), "4 tables are more than the m"),
-    list(quote(rnew_tables(1, 3, 5, 4, -1, 3)), "4 tables are more than the m"),
-    list(quote(expected_frequencies_after(1, 3, c(1, 2, 3, 4), -1, 3)),
-         "4 tables are more than the m"),
     list(quote(update_theta(1, 5, 3, alpha = -0.5)), "alpha must be in [0,1)"),
     list(quote(fit_gcrp(1:3, alpha = 0.2, finite = TRUE)), "cannot be fixed with `finite = TRUE`"),
     list(quote(fit_gcrp(1:3, finite = NA)), "`finite` must be TRUE or FALSE"),
@@ -361,6 +354,13 @@ test_that("a negative discount outside its range gets the package's own message"
     list(quote(richness(1:3)), "`fit` must be a fit from fit_gcrp()")
   )
   expect_all_refused(refused)
+  # the vectorised functions answer a parameter out of range NaN, as base R does
+  expect_answered(quote(dgcrp(1:3, c(-0.3, -0.5), 1)), nan = 1)
+  expect_answered(quote(expected_tables(5, -0.3, c(0, 0.6))), nan = 1)
+  expect_answered(quote(dtables(1, 5, -0.3, c(-0.6, 0.6))), nan = 1)
+  expect_answered(quote(expected_tables(5, c(-0.5, 1.2), 1)), nan = 2)
+  expect_answered(quote(expected_new_tables(10, 20, c(5, 3), -1, 3)), nan = 1)
+  expect_answered(quote(rnew_tables(2, 3, 5, c(4, 2), -1, 3)), nan = 1, warning = "NAs produced")
 })
 
 test_that("past the chain's reach, the normal band of the unseen species is the exact one", {

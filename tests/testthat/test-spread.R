@@ -67,20 +67,15 @@ test_that("the variances recycle, keep names and refuse what the mean refuses", 
   expect_named(v, c("a", "b"))
   expect_identical(var_tables(matrix(1:4, 2), 0.5, 1), matrix(var_tables(1:4, 0.5, 1), 2))
   expect_identical(var_tables(numeric(0)), numeric(0))
-  whole <- "must be a vector of finite whole numbers >= 0"
-  seated <- "`k` tables must be from 1 to `n` (0 when `n` is 0)"
   expect_all_refused(list(
-    list(quote(var_tables(c(10, NA))), paste("`n`", whole)),
-    list(quote(var_tables(10, NaN, 1)), "`alpha` must be a numeric vector without NA"),
-    list(quote(var_tables(-1)), paste("`n`", whole)),
-    list(quote(var_tables(2.5)), paste("`n`", whole)),
-    list(quote(var_tables(10, 1, 1)), "alpha must be in [0,1)"),
-    list(quote(var_tables(10, 0.5, -0.6)), "theta must be >= -alpha"),
-    list(quote(var_tables("a")), paste("`n`", whole)),
-    list(quote(var_new_tables(5, 10, 11)), seated),
-    list(quote(var_new_tables(-1, 10, 3)), paste("`m`", whole)),
-    list(quote(var_new_tables(5, 10, 0)), seated)
+    list(quote(var_tables("a")), "`n` must be numeric"),
+    list(quote(var_new_tables(5, 10, "3")), "`k` must be numeric")
   ))
+  expect_answered(quote(var_tables(c(10, NA))), na = 2)
+  expect_answered(quote(var_tables(10, c(NaN, 0), 1)), na = 1)
+  expect_answered(quote(var_tables(c(-1, 2.5, 3))), nan = 1:2)
+  expect_answered(quote(var_tables(10, c(1, 0.5), c(1, -0.6))), nan = 1:2)
+  expect_answered(quote(var_new_tables(c(5, -1, 5, 5), 10, c(11, 3, 0, 3))), nan = 1:3)
 })
 
 test_that("the variance holds at counts near the largest double and at theta far above them", {

@@ -149,19 +149,9 @@ test_that("rtables is reproducible and exact at the edges", {
 
 test_that("the law's functions refuse bad arguments", {
   refused <- list(
-    list(quote(dtables(1, -1)), "`n` must be a vector of finite whole numbers >= 0"),
-    list(quote(dtables(1, c(5, 2.5))), "`n` must be a vector of finite whole numbers >= 0"),
-    list(quote(ptables(1, NA)), "`n` must be a vector of finite whole numbers >= 0"),
-    list(quote(qtables(0.5, Inf)), "`n` must be a vector of finite whole numbers >= 0"),
     list(quote(rtables(-1, 5)), "`nsim` must be a single whole number"),
-    list(quote(rtables(2, NaN)), "`n` must be a single whole number"),
-    list(quote(dtables(1, 5, alpha = 1)), "alpha must be in [0,1)"),
-    list(quote(ptables(1, 5, alpha = 0.5, theta = -0.6)), "theta must be >= -alpha"),
-    list(quote(qtables(0.5, 5, theta = NaN)), "`theta` must be a numeric vector without NA"),
-    list(quote(dtables(1, 5, alpha = c(0.5, 1))), "alpha must be in [0,1)"),
-    list(quote(ptables(1, c(5, 6), alpha = 0.3, theta = c(0, -0.3 - 2^-52))),
-         "theta must be >= -alpha"),
-    list(quote(rtables(2, 5, alpha = NA)), "`alpha` must be a single non-missing number"),
+    list(quote(rtables(2, "5")), "`n` must be numeric"),
+    list(quote(dtables(1, "5")), "`n` must be numeric"),
     list(quote(dtables("1", 5)), "`k` must be numeric"),
     list(quote(ptables("1", 5)), "`q` must be numeric"),
     list(quote(qtables("a", 5)), "`p` must be numeric"),
@@ -170,6 +160,24 @@ test_that("the law's functions refuse bad arguments", {
     list(quote(qtables(0.5, 5, log.p = c(TRUE, FALSE))), "`log.p` must be TRUE or FALSE")
   )
   expect_all_refused(refused)
+  # as dbinom(), pbinom(), qbinom() and rbinom() answer them
+  expect_answered(quote(dtables(1, c(-1, 5, 2.5))), nan = c(1, 3))
+  expect_answered(quote(ptables(1, c(NA, 5))), na = 1)
+  expect_answered(quote(qtables(0.5, c(Inf, 5))), nan = 1)
+  expect_answered(quote(dtables(1, 5, alpha = c(1, 0.5))), nan = 1)
+  expect_answered(quote(ptables(1, 5, alpha = 0.5, theta = c(-0.6, 1))), nan = 1)
+  expect_answered(quote(qtables(0.5, 5, theta = c(NaN, 1))), na = 1)
+  expect_answered(quote(ptables(1, c(5, 6), alpha = 0.3, theta = c(0, -0.3 - 2^-52))), nan = 2)
+  expect_answered(quote(rtables(2, NaN)), nan = 1:2, warning = "NAs produced")
+  expect_answered(quote(rtables(2, 5, alpha = c(NA, 0.5))), nan = 1, warning = "NAs produced")
+  expect_answered(quote(rtables(3, 5, alpha = c(1.2, 0.5))), nan = c(1, 3), warning = "NAs produced")
+  # the parameters recycled over the draws, and the length of a longer first argument
+  set.seed(8)
+  recycled <- rtables(c(9, 9, 9, 9), 40, alpha = c(0, 0.5), theta = c(1, 1, 30, 30))
+  set.seed(8)
+  one_set <- rtables(1, 40, 0, 1)
+  expect_identical(recycled[1], one_set)
+  expect_length(recycled, 4L)
 })
 
 # Closed forms at the ends of the support, on the log scale:
@@ -358,7 +366,7 @@ test_that("table counts are drawn at any size, as integers while they fit", {
   expect_type(rtables(3, 1e4, 0, 1), "integer")
   expect_type(rnew_tables(2, 3e9, 10, 4, 0.3, 1), "double")
   expect_true(all(rtables(5, 1e12, 0, 1) >= 1))
-  expect_refused(quote(rtables(1, 2^53)), "from 0 to 2^53 - 1")
+  expect_refused(quote(rtables(1, 2^53)), "must be below 2^53", "dovix_beyond_reach")
 })
 
 test_that("without a discount the quantiles past the chain's reach come from the transform", {
