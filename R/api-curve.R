@@ -2,13 +2,14 @@
 # of each size holds, below the observed n from the partition alone, above
 # it from a fit, with a band and the sample's coverage.
 tables_curve <- function(object, size, level = 0.95, sizes = NULL, frequencies = NULL,
-                         band = c("plug-in", "parameters")) {
+                         band = c("plug-in", "parameters"), labels = NULL) {
   with_front_call({
     fit <- if (!missing(object) && inherits(object, "gcrp_fit")) object
     data <- if (is.null(fit)) {
-      read_partition(if (missing(object)) NULL else object, sizes, frequencies)
+      read_partition(labels_given(if (missing(object)) NULL else object, labels, "object"), sizes,
+                     frequencies)
     } else {
-      check_no_partition(sizes, frequencies)
+      check_no_partition(sizes, frequencies, labels)
       check_fit_laws(fit)
       fit$data
     }

@@ -1,9 +1,10 @@
 # The fit of alpha and theta to one observed partition.
 
-fit_gcrp <- function(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE) {
+fit_gcrp <- function(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
+                     labels = NULL) {
   with_front_call({
     call <- match.call()
-    data <- read_partition(if (missing(x)) NULL else x, sizes, frequencies)
+    data <- read_partition(labels_given(if (missing(x)) NULL else x, labels), sizes, frequencies)
     finite <- check_flag(finite, "finite")
     if (finite && !is.null(alpha)) {
       refuse("`alpha` cannot be fixed with `finite = TRUE`: the finite family fits it with m")

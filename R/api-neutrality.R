@@ -58,18 +58,20 @@ expected_frequency_products <- function(i, j, n, k, alpha = 0) {
   })
 }
 
-homozygosity_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL) {
+homozygosity_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL,
+                              sizes = NULL) {
   with_front_call({
     sample <- gate_neutrality_sample(match.call(), if (missing(x)) NULL else x, labels, frequencies,
-                                     alpha, nsim)
+                                     sizes, alpha, nsim)
     watterson_test(sample$data, sample$alpha, sample$nsim, sample$data_name)
   })
 }
 
-configuration_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL) {
+configuration_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL,
+                               sizes = NULL) {
   with_front_call({
     sample <- gate_neutrality_sample(match.call(), if (missing(x)) NULL else x, labels, frequencies,
-                                     alpha, nsim)
+                                     sizes, alpha, nsim)
     slatkin_test(sample$data, sample$alpha, sample$nsim, sample$data_name)
   })
 }

@@ -39,10 +39,10 @@ update_theta <- function(theta, n, k, alpha = 0, shape = 1, rate = 1) {
 # point above its cell's envelope makes the grid finer and the draws start
 # again, so the draws kept come from the posterior restricted to the box.
 rposterior <- function(nsim, x, alpha = NULL, shape = 1, rate = 1, alpha_prior = c(1, 1),
-                       sizes = NULL, frequencies = NULL) {
+                       sizes = NULL, frequencies = NULL, labels = NULL) {
   with_front_call({
     nsim <- check_single_count(nsim, "nsim")
-    data <- read_partition(if (missing(x)) NULL else x, sizes, frequencies)
+    data <- read_partition(labels_given(if (missing(x)) NULL else x, labels), sizes, frequencies)
     check_gamma_prior(shape, rate)
     if (is.null(alpha)) {
       check_beta_prior(alpha_prior)

@@ -117,13 +117,16 @@ check_concentration <- function(theta) {
 # is sampling from m species, theta = m |alpha|, and so needs its theta:
 # where none is given (NULL) alpha must be in [0,1).
 check_discount <- function(alpha, theta = NULL) {
-  if (is.null(theta) || !any(alpha < 0)) {
+  if (is.null(theta)) {
     if (any(alpha < 0 | alpha >= 1)) refuse("alpha must be in [0,1)")
-    if (!is.null(theta) && any(theta < -alpha)) refuse("theta must be >= -alpha")
     return(invisible())
   }
   if (any(alpha >= 1)) {
-    refuse("alpha must be below 1: in [0,1), or negative with theta = m |alpha| for m species")
+    refuse("alpha must be in [0,1), or negative with theta = m |alpha| for a whole number m of species")
+  }
+  if (!any(alpha < 0)) {
+    if (any(theta < -alpha)) refuse("theta must be >= -alpha")
+    return(invisible())
   }
   finite <- alpha < 0
   if (any(theta[!finite] < -alpha[!finite])) refuse("theta must be >= -alpha")
@@ -409,6 +412,16 @@ check_chain_states <- function(theta) {
 
 # Partitions: the readers, and what a fit or a curve needs of them.
 
+# The labels of a partition, which every function that reads them takes
+# as `labels` (and most as their first argument, `x`, too): the one given,
+# or NULL.
+labels_given <- function(x, labels, arg = "x") {
+  if (!is.null(x) && !is.null(labels)) {
+    refuse(sprintf("give the labels once: as `%s` or as `labels`", arg))
+  }
+  if (is.null(x)) labels else x
+}
+
 # Labels of any atomic type or a factor; only which customers share a label
 # matters, so they are reduced to table sizes, in order of first use and
 # named by their labels.
@@ -534,9 +547,9 @@ check_fit_laws <- function(fit) {
 }
 
 # A fit carries its partition: none is given beside it.
-check_no_partition <- function(sizes, frequencies) {
-  if (!is.null(sizes) || !is.null(frequencies)) {
-    refuse("a fit carries its partition: give `sizes` or `frequencies` only without one")
+check_no_partition <- function(sizes, frequencies, labels) {
+  if (!is.null(sizes) || !is.null(frequencies) || !is.null(labels)) {
+    refuse("a fit carries its partition: give `labels`, `sizes` or `frequencies` only without one")
   }
 }
 
@@ -567,15 +580,16 @@ read_allele_counts <- function(x, labels, frequencies) {
   data
 }
 
-# The arguments of a test of neutrality: its sample, read once, the name its
-# result gives the sample (the argument that held it), the discount and
-# the draws.
-gate_neutrality_sample <- function(matched, x, labels, frequencies, alpha, nsim) {
-  given <- intersect(c("x", "labels", "frequencies"), names(matched))
+# The arguments of a test of neutrality: its sample, read once (its counts
+# as `x` or, as the fits take them, `sizes`), the name its result gives the
+# sample (the argument that held it), the discount and the draws.
+gate_neutrality_sample <- function(matched, x, labels, frequencies, sizes, alpha, nsim) {
+  given <- intersect(c("x", "sizes", "labels", "frequencies"), names(matched))
   data_name <- if (length(given) == 0L) "no data" else {
     paste(deparse(matched[[given[1L]]], width.cutoff = 60L, nlines = 1L), collapse = " ")
   }
-  list(data = read_allele_counts(x, labels, frequencies),
+  if (!is.null(x) && !is.null(sizes)) refuse("give the allele counts once: as `x` or as `sizes`")
+  list(data = read_allele_counts(if (is.null(x)) sizes else x, labels, frequencies),
        alpha = check_single_discount(alpha),
        nsim = check_neutrality_draws(nsim), data_name = data_name)
 }

@@ -20,7 +20,8 @@
   \eqn{m} of species with \code{alpha < 0}.
 }
 \usage{
-fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE)
+fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
+         labels = NULL)
 
 \method{print}{gcrp_fit}(x, digits = max(3L, getOption("digits") - 3L), ...)
 \method{summary}{gcrp_fit}(object, ...)
@@ -46,6 +47,8 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE)
     whole numbers up to \eqn{2^{53}}{2^53}: named by the sizes, as
     \code{table(sizes)} returns it, or unnamed, with element \code{r}
     counting the tables of size \code{r}.}
+  \item{labels}{the partition as table labels, as \code{x} takes them, by
+    the name the tests of neutrality give them.}
   \item{finite}{\code{TRUE} to fit the finite family, \code{alpha < 0}
     with \code{theta} \eqn{= m|\alpha|}{= m |alpha|} for a whole number
     \eqn{m} of species (see Details); \code{alpha} is then estimated, not

@@ -12,8 +12,10 @@
   the two-parameter formula at that discount instead.
 }
 \usage{
-homozygosity_test(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL)
-configuration_test(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL)
+homozygosity_test(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL,
+                  sizes = NULL)
+configuration_test(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL,
+                   sizes = NULL)
 }
 \arguments{
   \item{x}{the allele counts: how many genes carry each allele, whole
@@ -28,6 +30,8 @@ configuration_test(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL)
     or factor.}
   \item{frequencies}{instead of \code{x}: how many alleles are carried by
     1, 2, \dots genes, named by those numbers or in that order.}
+  \item{sizes}{the allele counts, as \code{x} takes them, by the name the
+    fits give them (\code{\link{fit_gcrp}}).}
 }
 \details{
   Given \eqn{n} and \eqn{k}, a configuration with class sizes

@@ -9,13 +9,13 @@
 }
 \usage{
 rposterior(nsim, x, alpha = NULL, shape = 1, rate = 1, alpha_prior = c(1, 1),
-           sizes = NULL, frequencies = NULL)
+           sizes = NULL, frequencies = NULL, labels = NULL)
 }
 \arguments{
   \item{nsim}{the number of draws: a single whole number.}
-  \item{x, sizes, frequencies}{the partition, in exactly one of the forms
-    \code{\link{fit_gcrp}} takes: table labels, table sizes, or the number
-    of tables of each size.}
+  \item{x, sizes, frequencies, labels}{the partition, in exactly one of the
+    forms \code{\link{fit_gcrp}} takes: table labels (as \code{x} or
+    \code{labels}), table sizes, or the number of tables of each size.}
   \item{alpha}{\code{NULL} to draw the discount too, or a fixed discount in
     \eqn{[0, 1)}. A negative discount is refused, as in
     \code{\link{update_theta}}: its \code{theta} is tied to a whole number

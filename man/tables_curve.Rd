@@ -10,7 +10,7 @@
 }
 \usage{
 tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL,
-             band = c("plug-in", "parameters"))
+             band = c("plug-in", "parameters"), labels = NULL)
 \method{plot}{tables_curve}(x, coverage = FALSE, ...)
 }
 \arguments{
@@ -18,9 +18,10 @@ tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL,
     as table labels (then only sizes up to \eqn{n}{n}).}
   \item{size}{total sample sizes: whole numbers \code{>= 0}.}
   \item{level}{the probability of the band.}
-  \item{sizes, frequencies}{the observed partition in another form, instead
-    of its labels in \code{object}: as in \code{\link{fit_gcrp}}, the table
-    sizes, or the number of tables of each size named by the size.}
+  \item{sizes, frequencies, labels}{the observed partition in another form,
+    instead of its labels in \code{object}: as in \code{\link{fit_gcrp}},
+    the table sizes, the number of tables of each size named by the size,
+    or the labels by name.}
   \item{band}{past the observed sample, the band of
     \code{\link{predict.gcrp_fit}}: \code{"plug-in"}, or \code{"parameters"}
     to carry the estimate's uncertainty.}

@@ -41,6 +41,17 @@ test_that("the three forms of a partition give the same fit", {
   by_frequencies <- fit_gcrp(frequencies = tomato_est)
   expect_identical(coef(fit_gcrp(sizes = rev(sizes))), coef(by_frequencies))
   expect_identical(coef(fit_gcrp(labels)), coef(by_frequencies))
+  # the labels by the name the tests of neutrality give them, in every reader
+  expect_identical(coef(fit_gcrp(labels = labels)), coef(by_frequencies))
+  expect_identical(tables_curve(labels = labels, size = 1:3), tables_curve(labels, 1:3))
+  set.seed(2)
+  by_name <- rposterior(2, labels = c(1, 1, 2))
+  set.seed(2)
+  expect_identical(by_name, rposterior(2, c(1, 1, 2)))
+  expect_all_refused(list(
+    list(quote(fit_gcrp(labels, labels = labels)), "give the labels once: as `x` or as `labels`"),
+    list(quote(tables_curve(fit_gcrp(labels), 5, labels = labels)), "a fit carries its partition")
+  ))
   unnamed <- tabulate(sizes)
   expect_identical(coef(fit_gcrp(frequencies = unnamed)), coef(by_frequencies))
   expect_identical(coef(fit_gcrp(sizes = sizes, alpha = 0.5)),

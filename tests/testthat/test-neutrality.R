@@ -234,6 +234,10 @@ test_that("bad samples and arguments get the package's own message", {
   # work out of reach is refused with what it would take, at once
   expect_refused(quote(var_homozygosity(1e9, 300, 0.5)),
                  "without a discount the moments come from the characteristic", "dovix_beyond_reach")
+  # the counts by the name the fits give them
+  expect_identical(homozygosity_test(sizes = c(9, 2, 1, 1))$p.value, homozygosity_test(c(9, 2, 1, 1))$p.value)
+  expect_refused(quote(configuration_test(c(3, 1), sizes = c(3, 1))),
+                 "give the allele counts once: as `x` or as `sizes`")
   # zeros in a table of counts over known alleles are alleles not sampled
   expect_equal(homozygosity_test(c(9, 0, 2, 1, 1, 1, 1, 1))$p.value,
                homozygosity_test(c(9, 2, 1, 1, 1, 1, 1))$p.value)
