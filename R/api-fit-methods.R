@@ -45,7 +45,7 @@ boundary_line <- function(fit) {
 }
 
 partition_line <- function(data) {
-  counts <- format(c(data$n, data$tables), big.mark = ",", scientific = FALSE, trim = TRUE)
+  counts <- format_count(c(data$n, data$tables))
   sprintf("%s customers at %s tables\n\n", counts[1L], counts[2L])
 }
 

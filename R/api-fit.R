@@ -31,8 +31,7 @@ print.gcrp_richness <- function(x, digits = max(3L, getOption("digits") - 3L), .
     digits <- check_digits(digits)
     seen <- attr(x, "observed")
     cat(sprintf("Species richness: %s seen among %s; intervals of probability %s\n\n",
-                format(seen[["k"]], big.mark = ",", scientific = FALSE),
-                format(seen[["n"]], big.mark = ",", scientific = FALSE),
+                format_count(seen[["k"]]), format_count(seen[["n"]]),
                 format(attr(x, "level"))))
     shown <- data.frame(x, check.names = FALSE)
     numbers <- c("estimate", "lower", "upper", "unseen")

@@ -107,3 +107,13 @@ estimate_theta <- function(n, k, level = 0.95) {
     out
   })
 }
+
+# As stats' tests print, with n and k printed as counts, not 1e+05.
+print.neutrality_test <- function(x, ...) {
+  shown <- unclass(x)
+  shown$parameter <- structure(x$parameter, class = "neutrality_counts")
+  print(structure(shown, class = "htest"), ...)
+  invisible(x)
+}
+
+format.neutrality_counts <- function(x, ...) format_count(unclass(x))

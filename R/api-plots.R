@@ -46,7 +46,7 @@ plot_spectrum <- function(spectrum, level, ...) {
   frame$log <- if (is.null(dots$log)) "" else gsub("y", "", dots$log)
   do.call(plot, frame)
   ticks <- if (logged) c(0, 10^(0:ceiling(log10(top)))) else pretty(c(0, top))
-  axis(2, at = lift(ticks), labels = format(ticks, big.mark = ",", scientific = FALSE, trim = TRUE),
+  axis(2, at = lift(ticks), labels = format_count(ticks),
        las = 1, cex.axis = 0.8)
   half <- 0.5
   rect(spectrum$size - half, lift(spectrum$lower), spectrum$size + half, lift(spectrum$upper),
@@ -57,9 +57,6 @@ plot_spectrum <- function(spectrum, level, ...) {
          col = c("black", "steelblue", adjustcolor("steelblue", 0.25)), pt.cex = c(1, 1, 2),
          legend = c("observed", "expected", sprintf("%g%% band", 100 * level)))
 }
-
-# Counts as labels, in full and with thousands marked, never 1e+06.
-count_labels <- function(at) format(at, big.mark = ",", scientific = FALSE, trim = TRUE)
 
 # The curve and, on request, its coverage, one panel each. The sizes are
 # marked where the curve was worked out, so that a kink between sparse
@@ -81,8 +78,8 @@ plot_curve <- function(x, coverage, ...) {
                 xlab = "sample size", ylab = "")
   frame[names(dots)] <- dots
   do.call(plot, frame)
-  axis(1, at = axTicks(1), labels = count_labels(axTicks(1)))
-  axis(2, at = axTicks(2), labels = count_labels(axTicks(2)), las = 1, cex.axis = 0.85)
+  axis(1, at = axTicks(1), labels = format_count(axTicks(1)))
+  axis(2, at = axTicks(2), labels = format_count(axTicks(2)), las = 1, cex.axis = 0.85)
   if (is.null(dots$ylab)) title(ylab = "tables", line = 4.5)
   polygon(c(curve$size, rev(curve$size)), c(curve$lower, rev(curve$upper)),
           col = adjustcolor("steelblue", 0.25), border = NA)
@@ -104,7 +101,7 @@ plot_curve <- function(x, coverage, ...) {
   if (coverage) {
     plot(curve$size, curve$coverage, type = "n", las = 1, ylim = c(0, 1), xaxt = "n",
          xlim = frame$xlim, xlab = "sample size", ylab = "")
-    axis(1, at = axTicks(1), labels = count_labels(axTicks(1)))
+    axis(1, at = axTicks(1), labels = format_count(axTicks(1)))
     title(ylab = "coverage", line = 4.5)
     lines(curve$size[within], curve$coverage[within], lwd = 2)
     lines(curve$size[beyond], curve$coverage[beyond], lwd = 2, lty = 2)

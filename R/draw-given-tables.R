@@ -25,27 +25,6 @@
 # fit in memory beside its copies.
 given_weights_fit <- function(n, k) (n - k + 1) * k <= limit("given_weights")
 
-# The two ways to draw, each with what it costs here, in seconds of a 2025
-# server: the table of weights costs some 15 microseconds a customer to
-# build, then a step a table for each draw (a step a pair of tables with a
-# discount, for the urn); the seating kept at k costs some
-# sqrt(2 pi Var K_n) partitions a draw kept, each some 2 milliseconds
-# whatever n (rsizes() grows most of a large partition by continuations)
-# and 3 microseconds a table.
-# The cheaper one runs, and none past limit("max_draw_seconds").
-given_draw_seconds <- function(nsim, n, k, alpha) {
-  theta <- solve_theta(n, k, alpha)
-  tries <- sqrt(2 * pi * tables_variance(n, alpha, theta))
-  table <- if (given_weights_fit(n, k)) {
-    steps <- if (alpha == 0) k * (2e-5 + 1e-7 * nsim) else k^2 / 2 * (1e-5 + 1.3e-7 * nsim)
-    1.5e-5 * n + 1e-8 * (n - k + 1) * k + steps
-  } else {
-    Inf
-  }
-  c(table = table, kept = nsim * tries * (2e-4 + 1.2e-8 * min(n, 1e5) + 3e-6 * k), tries = tries,
-    theta = theta)
-}
-
 # log W(t, c) - log (t - 1)!, for c = 1 .. k and t - c = 0 .. n - k, as a
 # matrix of n - k + 1 rows (row t - c + 1) and k columns. The scaled
 # weights V(t, c) = W(t, c) / (t - 1)! follow
@@ -84,27 +63,36 @@ opener_tables <- function(n, k, alpha) {
   }, numeric(depth))
 }
 
-# nsim draws of the table sizes in order of first use, a k x nsim matrix.
-# Up to limit("small_given_weights") weights the table costs next to
-# nothing, and is used without weighing the costs.
+# nsim draws of the table sizes in order of first use, a k x nsim matrix:
+# from the table of path weights where it holds at most
+# limit("small_given_weights") of them, and costs next to nothing; from the
+# block sampler of draw-given-blocks.R otherwise, at any size.
 given_sizes <- function(nsim, n, k, alpha) {
   if (nsim == 0) return(matrix(0, k, 0L))
   if (k == 1) return(matrix(n, 1L, nsim))
   if (k == n) return(matrix(1, k, nsim))
   if ((n - k + 1) * k <= limit("small_given_weights")) return(sizes_from_weights(nsim, n, k, alpha))
-  cost <- given_draw_seconds(nsim, n, k, alpha)
-  if (min(cost[c("table", "kept")]) > limit("max_draw_seconds")) {
-    beyond_reach(sprintf(paste(
-      "%s draws given k are out of reach here: the table of their weights would hold",
-      "(n - k + 1) k = %s numbers%s, and the seating kept at k would take some %s,",
-      "drawing about %s partitions for each one kept"),
-      format(nsim), format((n - k + 1) * k, digits = 3),
-      if (is.finite(cost[["table"]])) paste(",", duration(cost[["table"]]), "of work") else
-        " and not fit in memory",
-      duration(cost[["kept"]]), format(cost[["tries"]], digits = 2)))
+  stop_beyond_draw_reach(nsim, n, k, alpha)
+  block_class_sizes(nsim, n, k, alpha)
+}
+
+# nsim draws of sum_i f(n_i) over the classes of a partition given (n, k),
+# f vectorised, without holding the sizes of more than a batch of draws:
+# what the tests of neutrality need at any size.
+given_class_sums <- function(nsim, n, k, alpha, f) {
+  if (k == 1 || k == n || (n - k + 1) * k <= limit("small_given_weights")) {
+    return(colSums(matrix(f(given_sizes(nsim, n, k, alpha)), k)))
   }
-  if (cost[["kept"]] < cost[["table"]]) return(kept_sizes(nsim, n, k, alpha, cost[["theta"]]))
-  sizes_from_weights(nsim, n, k, alpha)
+  stop_beyond_draw_reach(nsim, n, k, alpha)
+  as.vector(block_class_sums(nsim, n, k, alpha, f))
+}
+
+stop_beyond_draw_reach <- function(nsim, n, k, alpha) {
+  seconds <- block_draw_seconds(nsim, n, k, alpha)
+  if (seconds > limit("max_draw_seconds")) {
+    beyond_reach(sprintf("%s draws given k = %s classes of n = %s genes are out of reach here: they would take some %s",
+                         format_count(nsim), format_count(k), format_count(n), duration(seconds)))
+  }
 }
 
 sizes_from_weights <- function(nsim, n, k, alpha) {
@@ -148,22 +136,6 @@ polya_sizes <- function(openers, n, alpha) {
       left <- left - joined
     }
     sizes[c, ] <- sizes[c, ] + left
-  }
-  sizes
-}
-
-# Partitions drawn by the seating itself at `theta`, kept when they have k
-# tables. The law given k does not depend on theta, so the kept draws have
-# it exactly; at the theta whose mean is k, few are thrown away.
-kept_sizes <- function(nsim, n, k, alpha, theta) {
-  sizes <- matrix(0, k, nsim)
-  kept <- 0L
-  while (kept < nsim) {
-    drawn <- drawn_sizes(n, alpha, theta, k)
-    if (length(drawn) == k) {
-      kept <- kept + 1L
-      sizes[, kept] <- drawn
-    }
   }
   sizes
 }

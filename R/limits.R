@@ -46,7 +46,10 @@ limit_defaults <- c(
   # the counts of the Dirichlet-multinomial sums of a negative discount
   species_sum_width = 1e5,
   # the draws of a Monte Carlo test of neutrality, when not given
-  neutrality_draws = 1e4
+  neutrality_draws = 1e4,
+  # the openers of draws given k placed at once, and handed on at once
+  opener_batch = 1e6,
+  opener_chunk = 1e7
 )
 
 # The limits a user may move with options().
@@ -71,12 +74,3 @@ limit <- function(name) {
 
 # The sizes, as doubles, that the memory limit holds: 2^27 a gigabyte.
 most_sizes <- function() limit("max_gigabytes") * 2^27
-
-# A number of seconds in the unit a reader takes in at a glance, for the
-# refusals of work out of reach.
-duration <- function(seconds) {
-  units <- c(seconds = 1, minutes = 60, hours = 3600, days = 86400, years = 3.15576e7)
-  unit <- max(which(seconds >= units), 1L)
-  value <- signif(seconds / units[[unit]], 2)
-  paste(format(value), if (value == 1) sub("s$", "", names(units)[unit]) else names(units)[unit])
-}

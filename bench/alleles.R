@@ -43,3 +43,20 @@ report("E F, Var F at n = 1e5, k = 300, alpha = 0.5", moments(1e5, 300, 0.5))
 report("theta from k at n = 1e12, k = 100, with its interval", function() {
   with(estimate_theta(1e12, 100), sprintf("%.4f [%.4f, %.4f]", estimate, lower, upper))
 })
+
+# Samples past every table of path weights: 10,000 draws given k, with and
+# without a discount, each run once (they take seconds to a minute), with
+# the peak memory R held.
+sample_of <- function(n, k) {
+  set.seed(1)
+  rsizes_given(1, n, k)[, 1]
+}
+for (case in list(c(1e5, 2000, 0), c(1e5, 2000, 0.5), c(1e7, 1e4, 0), c(1e7, 1e4, 0.5))) {
+  x <- sample_of(case[1], case[2])
+  gc(reset = TRUE)
+  time <- seconds(test <- homozygosity_test(x, alpha = case[3], nsim = 1e4))
+  peak <- sum(gc()[, 6])
+  cat(sprintf("%-52s %7.2f s   p = %.4f, peak %.0f MB\n",
+              sprintf("homozygosity test, n = %g, k = %g, alpha = %g, 1e4 draws", case[1], case[2],
+                      case[3]), time, test$p.value, peak))
+}

@@ -62,14 +62,21 @@ configuration_test(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL,
   proportional to \eqn{\prod_i (1 - \alpha)_{n_i - 1} / n_i!}{prod (1 - alpha)_(n_i - 1) / n_i!}
   (to \eqn{1/\prod_i n_i}{1 / prod n_i} without a discount), while the
   p-value sums the probabilities of the unordered configurations. The
-  statistic is the probability of the observed configuration given
-  \eqn{(n, k)}, and the estimate (without a discount) is the
+  statistic is the log of the probability of the observed configuration
+  given \eqn{(n, k)}, which keeps it where it is far below the least
+  double (\eqn{e^{-2392}}{e^-2392}, say), and the estimate (without a discount) is the
   \eqn{\theta}{theta} for which \eqn{E K_n = k}; see
   \code{\link{estimate_theta}} for its interval.
 
-  The p-values are exact, by enumerating the partitions of \eqn{n} into
-  \eqn{k} parts, while there are at most \eqn{10^5}{1e5} of them and
-  \code{nsim} is \code{NULL}. Otherwise they come from \code{nsim} draws
+  A sample whose configuration is the only one given \eqn{(n, k)}, or the
+  most uneven one, \eqn{(n - k + 1, 1, \dots, 1)}{(n - k + 1, 1, ..., 1)},
+  has both p-values 1, and the most even one, whose sizes differ by at most
+  one, has its own probability: both statistics are largest at the first
+  and least at the second, each alone there. These are answered at once,
+  at any size; with one configuration the normalized deviate is 0.
+  Otherwise the p-values are exact, by enumerating the partitions of
+  \eqn{n} into \eqn{k} parts, while there are at most \eqn{10^5}{1e5} of
+  them and \code{nsim} is \code{NULL}. Otherwise they come from \code{nsim} draws
   of the partition given \eqn{k} (\code{\link{rsizes_given}}, exact in
   law), counting the observed sample among them as
   \code{\link[stats]{chisq.test}} does, \eqn{(1 + \#\{T \le T_{obs}\})/(nsim + 1)}{(1 + #(T <= T_obs)) / (nsim + 1)};
@@ -78,18 +85,21 @@ configuration_test(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL,
   \eqn{\sqrt{p(1 - p)/nsim}}{sqrt(p (1 - p) / nsim)}.
 
   Cost: the enumeration grows with the number of configurations (0.01 s
-  for a few hundred, 1 s at \eqn{10^5}{1e5}); the draws cost a fixed
-  setup of about \eqn{1.5 \times 10^{-5} n}{1.5e-5 n} seconds (or, where
-  the seating kept at \eqn{k} costs less, none) and then \eqn{k} steps (\eqn{k^2/2}{k^2 / 2} with a
-  discount) of about 10 microseconds plus 0.1 microsecond a draw; see
-  \code{\link{rsizes_given}}. The 24 cystic-fibrosis alleles in
-  16,975 chromosomes take half a second for 10,000 draws on one core of a
-  2025 AMD EPYC server.
+  for a few hundred, 1 s at \eqn{10^5}{1e5}); the draws cost a setup of
+  about \eqn{5 \times 10^{-7} n}{5e-7 n} seconds and then about 0.4
+  microseconds a class a draw (0.5 with a discount), in batches whose
+  memory stays bounded (see \code{\link{rsizes_given}}): 10,000 draws
+  take about 8 seconds at \eqn{n = 10^5, k = 2000}{n = 1e5, k = 2000}
+  and under a minute at \eqn{n = 10^7, k = 10^4}{n = 1e7, k = 1e4}, in
+  less than 2 GB, on one core of a 2025 AMD EPYC server; an interactive
+  session shows the progress of a run of more than a few seconds.
 }
 \value{
   A list of class \code{"htest"}, printed as \code{\link[stats]{chisq.test}}'s
-  is, with \code{statistic} (\eqn{F}, or the probability of the
-  configuration), \code{parameter} (\code{n} and \code{k}),
+  is (with \code{n} and \code{k} as counts, never as \code{1e+05}), of
+  class \code{"neutrality_test"}, with \code{statistic} (\eqn{F}, or the
+  log of the probability of the configuration), \code{parameter}
+  (\code{n} and \code{k}),
   \code{p.value}, \code{estimate}, \code{method}, \code{data.name}, and
   \code{nsim} (0 when exact), \code{std.error} (0 when exact) and
   \code{exact}.

@@ -25,21 +25,26 @@ rgcrp_given(n, k, alpha = 0)
   Every seating of \eqn{n} customers at \eqn{k} tables carries the same
   factors of \eqn{\theta}{theta}, so given \eqn{k} a seating weighs the
   product of its joiners' weights \eqn{i - K\alpha}{i - K alpha}. Two
-  exact samplers are used, whichever costs less:
+  exact samplers are used:
   \itemize{
-    \item The customers who open tables are drawn from the last back,
-      from a table of the total weights \eqn{W(t, c)} of the ways \eqn{t}
-      customers open \eqn{c} tables (\eqn{(n - k + 1) k} numbers, built in
-      logarithms, where they number at most \eqn{2^{24}}{2^24}). The joiners are then
-      seated given who opens: without a discount the openers are
-      independent Bernoulli variables whose gaps are the class sizes
-      (the Feller coupling; Arratia, Barbour and Tavaré, 2003), and with
-      one the joiners between two openings are a \enc{Pólya}{Polya} urn,
-      drawn as beta-binomial splits.
-    \item Partitions are drawn by the seating itself
-      (\code{\link{rsizes}}) at the \eqn{\theta}{theta} for which
-      \eqn{E K_n = k}, and those with \eqn{k} tables are kept, about one
-      in \eqn{\sqrt{2\pi \mathrm{Var} K_n}}{sqrt(2 pi Var K_n)}.
+    \item Where the table of the total weights \eqn{W(t, c)} of the ways
+      \eqn{t} customers open \eqn{c} tables holds at most \eqn{10^4}{1e4}
+      numbers, the customers who open tables are drawn from the last back
+      from it. The joiners are then seated given who opens: without a
+      discount the openers are independent Bernoulli variables whose gaps
+      are the class sizes (the Feller coupling; Arratia, Barbour and
+      Tavaré, 2003), and with one the joiners between two openings are a
+      \enc{Pólya}{Polya} urn, drawn as beta-binomial splits.
+    \item Beyond, the customers are cut into a few hundred blocks, and the
+      openers drawn from a proposal that bounds their weight from above
+      block by block and can be drawn exactly: the blocks' counts of
+      openers by a backward table over the number of tables open, then
+      the openers inside each block given its count. A draw is kept with
+      the chance of its weight over the bound, always without a discount
+      and some 96 to 99 times in a hundred with one. The proposal leaves
+      out the numbers of tables more than 15 standard deviations off their
+      likely path, and block counts far in their tails: less than
+      \eqn{10^{-25}}{1e-25} of the law at every size measured.
   }
   \code{rgcrp_given} draws the sizes so, then labels the items uniformly
   among the partitions with those sizes in order of first use (item 1
@@ -51,17 +56,15 @@ rgcrp_given(n, k, alpha = 0)
   those of \code{\link{rgcrp}} at any seed; they are reproduced by
   \code{\link{set.seed}}.
 
-  Cost: the table takes about \eqn{1.5 \times 10^{-5} n}{1.5e-5 n}
-  seconds; the draws from it then take \eqn{k} steps (\eqn{k^2/2}{k^2 / 2}
-  with a discount), each about 10 microseconds plus 0.1 microsecond a
-  draw. A kept draw costs
-  \eqn{\sqrt{2\pi \mathrm{Var} K_n}}{sqrt(2 pi Var K_n)} partitions of
-  under 2 milliseconds each, whatever \eqn{n}. The cheaper way, as
-  estimated so, runs. Work beyond an hour, or a
-  result above \eqn{2^{27}}{2^27} numbers, is refused with the reason.
-  10,000 draws of 16,975 genes in 24 classes take 0.2 s on one core of a
-  2025 AMD EPYC server; 10 draws of \eqn{10^6}{1e6} in 16 classes, kept
-  from the seating, 0.2 s.
+  Cost: the first way costs next to nothing; the second takes a setup
+  of about \eqn{5 \times 10^{-7} n}{5e-7 n} seconds and then about 0.4
+  microseconds a class a draw (0.5 with a discount), the draws placed in
+  batches so that memory stays bounded. Work beyond an hour, or a
+  result above \eqn{2^{27}}{2^27} numbers, is refused with the reason
+  (\code{\link{dovix_limits}}). 10,000 draws of \eqn{10^5}{1e5} genes in
+  2000 classes take about 8 seconds on one core of a 2025 AMD EPYC
+  server; a run of more than a few seconds shows its progress in an
+  interactive session.
 }
 \value{
   \code{rsizes_given}: a \code{k} by \code{nsim} matrix, each column a

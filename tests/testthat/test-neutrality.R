@@ -119,7 +119,7 @@ test_that("the probability of the observed configuration is its law given k", {
     law <- given_law(15, 6, alpha)
     at <- c(1, 7, length(law$parts))
     got <- vapply(law$parts[at], function(s) unname(configuration_test(s, alpha)$statistic), 1)
-    expect_equal(got, law$p[at], tolerance = 1e-12)
+    expect_equal(got, log(law$p[at]), tolerance = 1e-12)
   }
   # beyond the table of weights, from the law of K_n at the theta whose mean is k
   for (alpha in c(0, 0.4)) {
@@ -157,12 +157,47 @@ test_that("draws given k follow the law of the sizes in order of first use", {
       expect_gt(chi_square_p(counts, law$p), 1e-4)
     })
   }
-  # and where the weights cost more, the seating's own draws kept at k, at
-  # any theta
-  law <- first_use_law(8, 3, 0.3)
-  kept <- dovix:::kept_sizes(20000, 8, 3, 0.3, theta = 4)
-  counts <- table(factor(apply(kept, 2, paste, collapse = ","), levels = law$keys))
-  expect_gt(chi_square_p(counts, law$p), 1e-4)
+  # and where the table of weights would cost more, the block sampler, in
+  # every layout of its blocks: one block, single steps, short blocks drawn
+  # from their suffix tables, long ones by distinct draws, with their
+  # polynomials by the recursion or by Newton's identities
+  layouts <- list(list(), list(starts = 1:9), list(starts = c(1, 4, 7)),
+                  list(dense_max = 1, starts = c(1, 6)),
+                  list(dense_max = 1, newton_ratio = 10, starts = c(1, 6)))
+  for (alpha in c(0, 0.5)) {
+    law <- first_use_law(10, 3, alpha)
+    for (layout in layouts) {
+      # a discount needs each block to end before its start / alpha
+      if (alpha > 0 && length(layout$starts) && any(diff(c(layout$starts, 10)) - 1 >=
+                                                    layout$starts / alpha - layout$starts)) {
+        layout$starts <- 1:9
+      }
+      plan <- dovix:::opener_plan(10, 3, alpha, c(list(exact_support = TRUE), layout))
+      drawn <- dovix:::block_class_sizes(20000, 10, 3, alpha, plan)
+      counts <- table(factor(apply(drawn, 2, paste, collapse = ","), levels = law$keys))
+      expect_gt(chi_square_p(counts, law$p), 1e-4, label = paste(alpha, deparse(layout)))
+    }
+  }
+})
+
+test_that("draws given k at sizes past every table hold their moments and bounded memory", {
+  set.seed(31)
+  for (alpha in c(0, 0.5)) {
+    f <- dovix:::given_class_sums(4000, 3000, 60, alpha, function(s) s^2) / 3000^2
+    z <- (mean(f) - expected_homozygosity(3000, 60, alpha)) /
+      sqrt(var_homozygosity(3000, 60, alpha) / 4000)
+    expect_lt(abs(z), 4, label = paste("alpha", alpha))
+  }
+  # a sample of one configuration, or at an extreme of F, is answered at once,
+  # never expanded into one entry a gene
+  one <- homozygosity_test(frequencies = c(`1` = 1e9, `2` = 1))
+  expect_identical(c(one$p.value, one$estimate[["normalized deviate"]]), c(1, 0))
+  expect_output(print(one), "n = 1,000,000,002, k = 1,000,000,001")
+  expect_identical(homozygosity_test(c(1e12, rep(1, 10)))$p.value, 1)
+  even <- configuration_test(c(5, 5, 5, 4))
+  expect_match(even$method, "the most even of the 54")
+  law <- given_law(19, 4)
+  expect_equal(even$p.value, law$p[vapply(law$parts, function(s) all(s == c(5, 5, 5, 4)), NA)])
 })
 
 test_that("labels drawn given k follow the law of the set partitions given k", {
@@ -304,7 +339,7 @@ test_that("Watterson's deviate, the Monte Carlo p-value and a class past 1e5 gen
   above <- c(100001, 1, 1)
   below <- c(99999, 2, 2)
   p <- vapply(list(above, below), function(s) {
-    log(configuration_test(s, alpha = alpha, nsim = 1)$statistic[[1]])
+    configuration_test(s, alpha = alpha, nsim = 1)$statistic[[1]]
   }, 1)
   expect_equal(p[1] - p[2], weight(above) - weight(below), tolerance = 1e-9)
 })
