@@ -54,7 +54,8 @@ envelope_draws <- function(nsim, density, free, starts) {
     # checked before the grid is worked out, which takes memory by its points
     if (prod(lengths(knots)) > limit("posterior_grid")) {
       beyond_reach(sprintf(paste("the posterior is too rough or too narrow against its box to be",
-                                 "enveloped on a grid of four million points (it needs %s)"),
+                                 "enveloped on a grid of %s points (it needs %s)"),
+                           format_count(limit("posterior_grid")),
                            format(prod(lengths(knots)), digits = 2)))
     }
     draws <- draw_from_envelope(nsim, density, envelope_grid(density, knots, box$peak))

@@ -139,11 +139,8 @@ check_species <- function(alpha, theta) {
   if (any(!is.finite(alpha) | !is.finite(theta) | theta <= 0)) {
     refuse("with alpha < 0, theta must be finite and > 0: theta = m |alpha| for m >= 1 species")
   }
+  check_countable_species(alpha, theta)
   species <- theta / -alpha
-  if (any(species > 2^53)) {
-    beyond_reach(sprintf("with alpha < 0, theta / |alpha| = %s species is more than 2^53 can count",
-                   format(max(species), digits = 8)))
-  }
   off <- which(abs(species - round(species)) > 1e-9 * pmax(species, 1) | round(species) < 1)[1L]
   if (is.na(off)) return(invisible())
   below <- max(floor(species[off]), 1)

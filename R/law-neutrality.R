@@ -55,7 +55,7 @@ conditional_tail <- function(data, alpha, nsim, statistic) {
   # counts it, so that no p-value is 0
   p <- (1 + sum(at_most(drawn, observed, slack))) / (nsim + 1)
   list(p.value = p, exact = FALSE, configurations = count, nsim = nsim,
-       std.error = sqrt(p * (1 - p) / nsim))
+       std.error = sqrt(p * (1 - p) / nsim), drawn = drawn)
 }
 
 # log W(n, k), the total weight of the seatings of n customers at k tables
@@ -88,11 +88,18 @@ watterson_test <- function(data, alpha, nsim, data_name) {
   n <- data$n
   k <- data$tables
   homozygosity <- sum(data$count * data$size^2) / n^2
-  moments <- homozygosity_moments(n, k, alpha)
-  spread <- sqrt(moments[["variance"]])
   tail <- conditional_tail(data, alpha, nsim, neutrality_statistics$homozygosity)
+  # past the chains' reach (a discount at millions of genes) the moments are
+  # the draws' own, where there are draws
+  moments <- tryCatch(homozygosity_moments(n, k, alpha), dovix_beyond_reach = function(e) {
+    if (is.null(tail$drawn)) return(c(mean = NA_real_, variance = NA_real_))
+    tail$note <<- "E F and sd F estimated from them"
+    c(mean = mean(tail$drawn) / n^2, variance = stats::var(tail$drawn) / n^4)
+  })
+  if (is.null(tail$note) && is.na(moments[["mean"]])) tail$note <- "E F and sd F out of reach"
+  spread <- sqrt(moments[["variance"]])
   # with one configuration F is its mean, and deviates by nothing
-  deviate <- if (spread > 0) (homozygosity - moments[["mean"]]) / spread else 0
+  deviate <- if (is.na(spread) || spread > 0) (homozygosity - moments[["mean"]]) / spread else 0
   neutrality_result(
     c(F = homozygosity), tail, data, alpha, data_name,
     "Watterson's homozygosity test of neutrality given the number of allele classes",
@@ -127,6 +134,7 @@ neutrality_result <- function(statistic, tail, data, alpha, data_name, title, es
     sprintf("Monte Carlo over %s draws given k, standard error %s", format_count(tail$nsim),
             format(tail$std.error, digits = 2))
   }
+  if (!is.null(tail$note)) how <- paste0(how, "; ", tail$note)
   if (alpha != 0) title <- sprintf("%s, discount %s", title, format(alpha))
   structure(list(statistic = statistic, parameter = c(n = data$n, k = data$tables),
                  p.value = tail$p.value,

@@ -7,6 +7,7 @@
 # change to a header.
 #
 #   Rscript tools/plant-faults.R [--jobs N] [which ...]
+#   Rscript tools/plant-faults.R --check
 #
 # prints a line a fault, "caught" with the number of failing tests (those
 # that fail in the copy with nothing planted, fault 0, run by default, do
@@ -22,7 +23,7 @@ faults <- list(
   # earlier capabilities
   fault("R/law-moments.R", "theta > variance_series_from * (seated + steps)", "theta > variance_series_from * steps", "the variance's switch to its series"),
   fault("R/choose-targets.R", "for (rung in 1 - 2^-discount_ladder)", "for (rung in 1 - 2^-rev(discount_ladder))", "the ladder of discounts from the bottom"),
-  fault("R/api-spectrum.R", "shaped_like(if (log) value else exp(value), l, n, alpha, theta)", "shaped_like(exp(value), l, n, alpha, theta)", "the spectrum's log flag ignored"),
+  fault("R/api-spectrum.R", "log_mean_frequency(args$l, args$n, args$alpha, args$theta))\n    shaped_like(if (log) value else exp(value), l, n, alpha, theta)", "log_mean_frequency(args$l, args$n, args$alpha, args$theta))\n    shaped_like(exp(value), l, n, alpha, theta)", "the spectrum's log flag ignored"),
   fault("R/law-spectrum.R", "new_table_chance(m[new], n", "new_table_chance(m[seq_len(sum(new))], n", "a misaligned subset of further customers"),
   fault("R/draw-continuation.R", "c(multinomial_counts(on_left, weights[left]), multinomial_counts(total - on_left, weights[-left]))", "c(multinomial_counts(total - on_left, weights[left]), multinomial_counts(on_left, weights[-left]))", "the halves of a large multinomial swapped"),
   fault("R/draw-theta.R", "kept_openings, numeric(1), k = k, alpha = alpha)", "kept_openings, numeric(1), k = k, alpha = 0)", "the blocked Gibbs step without its discount"),
@@ -47,7 +48,7 @@ faults <- list(
   fault("R/fit-species.R", "first_inside(function(x) !inside(x), species, outside) - 1", "first_inside(function(x) !inside(x), species, outside)", "m's upper end one past the region"),
   fault("R/fit-species.R", "variance <- f2 * (shrink / 2 * ratio^2 + shrink^2 * ratio^3 + shrink^2 / 4 * ratio^4)", "variance <- f2 * (shrink / 2 * ratio^2 + shrink^2 * ratio^3 + shrink / 4 * ratio^4)", "Chao1's variance with a factor dropped"),
   fault("R/fit-species.R", "lower <- if (inside(k)) k else first_inside(inside, k, species)", "lower <- if (inside(k)) k else first_inside(inside, k, species) + 1", "m's lower end one above the region"),
-  fault("R/fit-species.R", "- a * run_sum(power_run(1), species * a + 1, 1, data$n - 1)", "- a * run_sum(power_run(1), species * a, 1, data$n - 1)", "the score in m a customer early"),
+  fault("R/fit-species.R", "a * run_sum(power_run(1), species * a + 1, 1, data$n - 1)", "a * run_sum(power_run(1), species * a, 1, data$n - 1)", "the score in m a customer early"),
   fault("R/law-band.R", "if (alpha < 0) stats::qnorm(probs)", "if (alpha < 0) stats::qnorm(probs) * 0.8", "the normal band narrowed"),
   fault("R/law-species.R", "log_rising_ratio(total - v * a, total, v * a, chain$steps)", "log_rising_ratio(total - v * a, total, v * a, chain$steps + 1)", "the species' sums a customer too long"),
   fault("R/law-far-tails.R", "if (summed) law$first - law$offset else 0", "if (summed) law$first - law$offset - 1 else 0", "the far tail read one count off"),
@@ -60,7 +61,7 @@ faults <- list(
   fault("R/api-plots.R", "top <- max(c(spectrum$observed, spectrum$upper, 1))", "top <- max(c(spectrum$observed, 1))", "the spectrum plot's range without the band"),
   fault("R/api-plots.R", "xlim = range(c(curve$size, n)),", "xlim = range(curve$size),", "the curve plot's range without n"),
   fault("R/law-neutrality.R", "p <- (1 + sum(at_most(drawn, observed, slack))) / (nsim + 1)", "p <- sum(at_most(drawn, observed, slack)) / nsim", "the Monte Carlo p-value without the observed configuration"),
-  fault("R/law-neutrality.R", "\"normalized deviate\" = (homozygosity - moments[[\"mean\"]]) / spread)", "\"normalized deviate\" = (moments[[\"mean\"]] - homozygosity) / spread)", "Watterson's normalized deviate turned"),
+  fault("R/law-neutrality.R", "(homozygosity - moments[[\"mean\"]]) / spread", "(moments[[\"mean\"]] - homozygosity) / spread", "Watterson's normalized deviate turned"),
   fault("R/law-given-tables.R", "if (opened[b] < 0) return(0)", "if (opened[b] <= 0) return(0)", "the moments with a discount past the enumeration at few classes"),
   fault("R/law-given-tables.R", "value[at] <- f(args$n[at[1L]], args$k[at[1L]], args$alpha[at[1L]], at)", "value[at] <- f(args$n[at[1L]], args$k[at[1L]], args$alpha[1L], at)", "a vector of discounts answered as its first"),
   fault("R/law-configurations.R", "value[large] <- run_sum(log_run, 1 - alpha, 1, s[large] - 1)", "value[large] <- run_sum(log_run, 1 - alpha, 1, s[large])", "a class above 1e5 genes weighed by (1 - alpha)_s"),
@@ -75,10 +76,69 @@ faults <- list(
   # the floors, each kind of breach planted in real code
   fault("R/law-chain.R", "  start <- if (seated == 0 && steps > 0)", "  invisible(vapply(list(TRUE), check_flag, TRUE, \"x\"))\n  start <- if (seated == 0 && steps > 0)", "a gate function handed to vapply by an engine"),
   fault("R/recycle.R", "  size <- do.call(recycled_length, unname(args))", "  if (FALSE) openings_law(NULL)\n  size <- do.call(recycled_length, unname(args))", "the numeric base calling an engine"),
-  fault("R/fit-estimates.R", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"\n  if (FALSE) partition_line(data)", "an engine calling a front end's helper")
+  fault("R/fit-estimates.R", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"\n  if (FALSE) partition_line(data)", "an engine calling a front end's helper"),
+
+  # the refusals, limits and floors (blind audit)
+  fault("R/conditions.R", "structure(class = c(class, \"dovix_error\", \"error\", \"condition\"),", "structure(class = c(class, \"error\", \"condition\"),", "the refusals without the class dovix_error"),
+  fault("R/conditions.R", "with_front_call <- function(body, call = sys.call(-1L)) {", "with_front_call <- function(body, call = sys.call(-2L)) {", "a refusal named after the front end's caller"),
+  fault("R/conditions.R", "withCallingHandlers(body, dovix_error = function(e) {", "withCallingHandlers(body, error = function(e) {", "every error renamed as the front end's, internal ones too"),
+  fault("R/conditions.R", "    e$call <- call\n    stop(e)", "    stop(e)", "a refusal left without the front end's call"),
+  fault("R/conditions.R", "    stop(e)", "    stop(simpleError(conditionMessage(e), call))", "the front end's call given by a new error that drops the refusal's classes"),
+  fault("R/conditions.R", "beyond_reach <- function(message) stop(refusal(message, \"dovix_beyond_reach\"))", "beyond_reach <- function(message) stop(refusal(message, \"dovix_invalid_argument\"))", "work out of reach refused as an invalid argument"),
+  fault("R/gate.R", "refuse <- function(message) stop(refusal(message, \"dovix_invalid_argument\"))", "refuse <- function(message) stop(refusal(message, \"dovix_beyond_reach\"))", "an invalid argument refused as out of reach"),
+  fault("R/gate.R", "beyond_reach(\"the partition must have fewer than 2^53 customers", "refuse(\"the partition must have fewer than 2^53 customers", "a partition past 2^53 customers refused as an invalid argument"),
+  fault("R/gate.R", "beyond_reach(sprintf(\"with alpha < 0, theta / |alpha| = %s species is more than 2^53 can count\",", "refuse(sprintf(\"with alpha < 0, theta / |alpha| = %s species is more than 2^53 can count\",", "species past 2^53 refused as an invalid argument"),
+  fault("R/gate.R", "    beyond_reach(\"`n` must be below 2^53, past which counts are not exact\")", "    refuse(\"`n` must be below 2^53, past which counts are not exact\")", "n past 2^53 given k refused as an invalid argument"),
+  fault("R/gate.R", "    beyond_reach(sprintf(\"%s draws of %s class sizes would take %s GB", "    refuse(sprintf(\"%s draws of %s class sizes would take %s GB", "draws given k past memory refused as an invalid argument"),
+  fault("R/api-draws.R", "      beyond_reach(sprintf(paste(\"about %s tables are expected", "      refuse(sprintf(paste(\"about %s tables are expected", "rsizes() past memory refused as an invalid argument"),
+  fault("R/api-posterior.R", "      beyond_reach(sprintf(\"with a discount the step draws a Bernoulli variable per table", "      refuse(sprintf(\"with a discount the step draws a Bernoulli variable per table", "update_theta()'s max_openings refused as an invalid argument"),
+  fault("R/api-posterior.R", "if (alpha > 0 && k > limit(\"max_openings\")) {", "if (alpha >= 0 && k > limit(\"max_openings\")) {", "update_theta() refusing many tables without a discount"),
+  fault("R/api-posterior.R", "        beyond_reach(sprintf(paste(\"the partition's log-probability", "        refuse(sprintf(paste(\"the partition's log-probability", "rposterior()'s precision refused as an invalid argument"),
+  fault("R/api-choosing.R", "beyond_reach(paste(\"quantile targets need the law of K_n:\", conditionMessage(e)))", "refuse(paste(\"quantile targets need the law of K_n:\", conditionMessage(e)))", "parameters_for_tables() re-raising the reach refusal as an invalid argument"),
+  fault("R/api-choosing.R", "beyond_reach(paste(\"quantile targets need the law of K_n:\", conditionMessage(e)))", "beyond_reach(conditionMessage(e))", "parameters_for_tables() re-raising the reach refusal without saying which law"),
+  fault("R/limits.R", "set <- getOption(option)", "set <- getOption(name)", "limit() reading the option without its dovix. prefix"),
+  fault("R/limits.R", "is.na(set) || set <= 0)", "is.na(set) || set < 0)", "limit() accepting an option of 0"),
+  fault("R/limits.R", "!is.numeric(set) || length(set) != 1L || is.na(set)", "!is.numeric(set) || is.na(set)", "limit() accepting a vector option"),
+  fault("R/limits.R", "paste(format(set), collapse = \" \")), \"dovix_invalid_argument\"))", "paste(format(set), collapse = \" \")), \"dovix_beyond_reach\"))", "a bad option refused as out of reach"),
+  fault("R/limits.R", "settable_limits <- c(\"max_seconds\", \"exact_seconds\", \"max_draw_seconds\", \"max_configurations\",", "settable_limits <- c(\"max_seconds\", \"exact_seconds\", \"max_configurations\",", "dovix.max_draw_seconds not settable"),
+  fault("R/limits.R", "\"max_gigabytes\", \"posterior_grid\")", "\"max_gigabytes\")", "dovix.posterior_grid not settable"),
+  fault("R/limits.R", "  max_seconds = 600,", "  max_seconds = 60,", "an exact law's reach a minute, not ten"),
+  fault("R/limits.R", "  max_configurations = 1e5,", "  max_configurations = 1e4,", "the exact tests of neutrality to 1e4 configurations"),
+  fault("R/limits.R", "  given_weights = 2^24,", "  given_weights = 2^23,", "the table of path weights halved"),
+  fault("R/limits.R", "  posterior_grid = 2^22,", "  posterior_grid = 2^20,", "rposterior()'s grid a quarter of four million points"),
+  fault("R/limits.R", "  exact_seconds = 1,", "  exact_seconds = 0.1,", "predict()'s exact bands and quantiles to a tenth of a second"),
+  fault("R/limits.R", "most_sizes <- function() limit(\"max_gigabytes\") * 2^27", "most_sizes <- function() limit(\"max_gigabytes\") * 2^30", "a gigabyte counted as 2^30 sizes, not 2^27 doubles"),
+  fault("R/formats.R", "if (value == 1) sub(\"s$\", \"\", names(units)[unit]) else names(units)[unit]", "names(units)[unit]", "duration() without its singular"),
+  fault("R/formats.R", "unit <- max(which(seconds >= units), 1L)", "unit <- max(which(seconds > units), 1L)", "duration() of exactly one unit in the unit below"),
+  fault("R/law-cost.R", "stop_beyond_reach <- function(chain, top, instead, reach = limit(\"max_seconds\")) {", "stop_beyond_reach <- function(chain, top, instead, reach = limit(\"exact_seconds\")) {", "the exact law's reach read from exact_seconds"),
+  fault("R/law-far-tails.R", "if (seconds > limit(\"max_seconds\")) {", "if (seconds > limit(\"exact_seconds\")) {", "the far tails' reach read from exact_seconds"),
+  fault("R/draw-given-tables.R", "if (seconds > limit(\"max_draw_seconds\")) {", "if (seconds > limit(\"max_seconds\")) {", "draws given k limited by max_seconds"),
+  fault("R/law-neutrality.R", "if (is.null(nsim) && count <= limit(\"max_configurations\")) {", "if (is.null(nsim) && count <= limit(\"enumerated_moments\")) {", "the exact tests limited by the moments' enumeration"),
+  fault("R/roots.R", "findInterval(target, increasing, left.open = TRUE) + 1", "findInterval(target, increasing, left.open = FALSE) + 1", "first_at_least one past a tie"),
+  fault("R/roots.R", "if (cdf(middle) >= p) high <- middle else low <- middle", "if (cdf(middle) > p) high <- middle else low <- middle", "least_count_reaching passing a count that reaches p exactly"),
+  fault("R/log_sums.R", "  out[larger == -Inf] <- -Inf\n", "", "log_add without its -Inf case"),
+  fault("R/log_sums.R", "ifelse(lp > -log(2), log(-expm1(lp)), log1p(-exp(lp)))", "ifelse(lp < -log(2), log(-expm1(lp)), log1p(-exp(lp)))", "log_complement's branches turned"),
+  fault("R/probabilities.R", "level_tails <- function(level) c((1 - level) / 2, (1 + level) / 2)", "level_tails <- function(level) c(1 - level, level)", "level_tails one-sided"),
+  fault("R/probabilities.R", "fuzzed_down <- function(p) p * (1 - quantile_fuzz)\nfuzzed_up <- function(p) p * (1 + quantile_fuzz)", "fuzzed_down <- function(p) p * (1 + quantile_fuzz)\nfuzzed_up <- function(p) p * (1 - quantile_fuzz)", "the quantiles' fuzz turned"),
+  fault("R/partition_summary.R", "order <- order(size, decreasing = TRUE)", "order <- order(size)", "the partition's sizes from the smallest"),
+  fault("R/partition_summary.R", "keep <- count > 0", "keep <- count >= 0", "sizes with no tables kept in the summary"),
+  fault("R/gate.R", "outside_seating(data$n, data$tables, args$alpha, args$theta)", "outside_seating(data$n, length(data$size), args$alpha, args$theta)", "the spectrum after x checking its distinct sizes, not its tables, against the species"),
+  fault("R/fit-species.R", "    species * run_sum(power_run(1), species * a, 1, data$n)", "    a * run_sum(power_run(1), species * a, 1, data$n)", "the score in a with a for species"),
+  fault("R/api-neutrality.R", "estimate_theta <- function(n, k, level = 0.95) {\n  with_front_call({", "estimate_theta <- function(n, k, level = 0.95) {\n  ({", "estimate_theta() not wrapped in with_front_call"),
+  fault("R/api-plots.R", "plot.tables_curve <- function(x, coverage = FALSE, ...) {\n  with_front_call({", "plot.tables_curve <- function(x, coverage = FALSE, ...) {\n  ({", "plot.tables_curve() not wrapped in with_front_call")
 )
 
 args <- commandArgs(TRUE)
+# --check: only say which faults' texts are not found exactly once
+if ("--check" %in% args) {
+  for (i in seq_along(faults)) {
+    f <- faults[[i]]
+    text <- paste(readLines(file.path(root, f$file)), collapse = "\n")
+    found <- lengths(regmatches(text, gregexpr(f$text, text, fixed = TRUE)))
+    if (found != 1L) cat(sprintf("fault %d (%s): its text is found %d times\n", i, f$file, found))
+  }
+  quit(save = "no")
+}
 jobs <- 1L
 at <- match("--jobs", args)
 if (!is.na(at)) {
