@@ -10,7 +10,6 @@ tables_curve <- function(object, size, level = 0.95, sizes = NULL, frequencies =
                      frequencies)
     } else {
       check_no_partition(sizes, frequencies, labels)
-      check_fit_laws(fit)
       fit$data
     }
     size <- check_count_vector(size, "size")

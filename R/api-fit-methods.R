@@ -131,7 +131,6 @@ predict.gcrp_fit <- function(object, m, level = 0.95, band = c("plug-in", "param
     m <- check_count_vector(m, "m")
     if (!is.null(level)) level <- check_level(level)
     band <- check_choice(band, c("plug-in", "parameters"), "band")
-    check_fit_laws(object)
     fit_prediction(object, m, level, band)
   })
 }

@@ -97,11 +97,22 @@ rgcrp_given <- function(n, k, alpha = 0) {
 
 estimate_theta <- function(n, k, level = 0.95) {
   with_front_call({
-    args <- gate_given_tables(n, k, 0, strict = TRUE)
+    args <- gate_given_tables(n, k, 0)
     level <- check_level(level)
-    rows <- t(vapply(seq_along(args$n), function(i) {
-      theta_from_tables(args$n[i], args$k[i], level)
-    }, numeric(4)))
+    columns <- c("estimate", "std_error", "lower", "upper")
+    rows <- matrix(NaN, length(args$n), 4L, dimnames = list(NULL, columns))
+    rows[args$missing, ] <- NA_real_
+    unreached <- character()
+    for (i in which(!args$outside & !args$missing)) {
+      row <- theta_from_tables(args$n[i], args$k[i], level)
+      rows[i, ] <- row
+      unreached <- c(unreached, attr(row, "unreached"))
+    }
+    if (any(args$outside)) warn("NaNs produced")
+    if (length(unreached)) {
+      warn(sprintf("%s of %s interval ends are out of reach, and NA: %s", format_count(length(unreached)),
+                   format_count(2 * length(args$n)), unreached[1L]))
+    }
     out <- data.frame(n = args$n, k = args$k, rows, row.names = NULL)
     attr(out, "level") <- level
     out

@@ -11,7 +11,6 @@ plot.gcrp_fit <- function(x, sizes = NULL, level = 0.95, ...) {
     sizes <- check_count_vector(sizes, "sizes")
     check_nonempty(sizes, "sizes")
     level <- check_level(level)
-    check_fit_laws(x)
     spectrum <- fitted_spectrum(x, sizes, level)
     plot_spectrum(spectrum, level, ...)
     invisible(spectrum)

@@ -49,6 +49,16 @@ rposterior <- function(nsim, x, alpha = NULL, shape = 1, rate = 1, alpha_prior =
     } else {
       alpha <- check_single_discount(alpha)
     }
+    # a Gamma prior of shape s pins log theta to within about 1 / sqrt(s):
+    # within a few doubles of its mode no grid can envelope it
+    width <- 1 / sqrt(shape)
+    if (data$n > 1 && width < 4 * .Machine$double.eps * max(1, abs(log(shape) - log(rate)))) {
+      beyond_reach(sprintf(paste("a Gamma prior of shape %s holds log theta within about %s of %s,",
+                                 "finer than doubles resolve the posterior there: theta is the prior's",
+                                 "own to double precision (rgamma(nsim, shape, rate))"),
+                           format(shape, digits = 3), format(width, digits = 2),
+                           format(log(shape) - log(rate), digits = 4)))
+    }
     if (data$n > 1) {
       scale <- abs(log_likelihood(data, if (is.null(alpha)) 0.5 else alpha, 1))
       if (scale * 2^-52 > 0.01) {

@@ -14,6 +14,7 @@ fit_parameters <- function(fit) {
 # band is the law at the estimate ("exact" or "limit"); the "parameters"
 # band mixes the laws over the estimate's uncertainty ("mixed").
 fit_prediction <- function(fit, m, level, band = "plug-in") {
+  if (at_uniform_end(fit)) return(uniform_prediction(fit, m, level, band, lattice_quantiles()[, 1L]))
   p <- fit_parameters(fit)
   args <- recycle_all(list(m = m, n = p$n, k = p$k, alpha = p$alpha, theta = p$theta))
   out <- data.frame(m = m, expected = with(args, mean_new_tables(m, n, k, alpha, theta)))
@@ -31,23 +32,58 @@ fit_prediction <- function(fit, m, level, band = "plug-in") {
   out
 }
 
+# The uniform fit's predictions, as fit_prediction() gives them: the mean
+# and the band of the new species among m further customers, plug-in or
+# over m's uncertainty (the lattice of m at the fixed quantiles of its
+# weights, each point's law normal with a continuity correction, as
+# mixed_band() mixes them), and the chance of a new one after them.
+uniform_prediction <- function(fit, m, level, band, quantiles) {
+  k <- fit$data$tables
+  species <- fit$coefficients[["species"]]
+  out <- data.frame(m = m, expected = vapply(m, uniform_mean_new, 1, tables = k, species = species))
+  if (!is.null(level)) {
+    probs <- level_tails(level)
+    bands <- if (band == "plug-in") {
+      lapply(m, function(steps) uniform_band(probs, steps, k, species))
+    } else {
+      weights <- uniform_species_weights(fit$data, species)
+      cdf <- cumsum(weights$weight)
+      lattice <- weights$species[pmin(findInterval(quantiles, cdf) + 1L, length(cdf))]
+      lapply(m, function(steps) {
+        if (steps == 0) return(list(ends = c(0, 0), method = "mixed"))
+        centre <- vapply(lattice, uniform_mean_new, 1, steps = steps, tables = k)
+        spread <- sqrt(vapply(lattice, uniform_new_variance, 1, steps = steps, tables = k))
+        mixed <- function(x) mean(stats::pnorm(x + 0.5, centre, pmax(spread, 1e-300)))
+        high <- min(ceiling(max(centre + 40 * spread)), steps)
+        list(ends = vapply(probs, function(p) least_count_reaching(mixed, p, -1, high), 1),
+             method = "mixed")
+      })
+    }
+    out$lower <- vapply(bands, function(b) b$ends[1L], 1)
+    out$upper <- vapply(bands, function(b) b$ends[2L], 1)
+    out$method <- vapply(bands, `[[`, "", "method")
+  }
+  out$discovery <- vapply(m, uniform_discovery, 1, tables = k, species = species)
+  out
+}
+
 # Parameter values that stand for the estimate's uncertainty: the normal
 # law of the maximum likelihood estimate, in (logit alpha, log(theta +
 # alpha)), where it keeps to the parameters' range, by the delta method
 # from vcov(), taken at a fixed lattice of `points` quantiles rather than
 # drawn, so that the band is the same at every call and touches no seed.
-# With alpha fixed, or estimated on the boundary at 0, only theta varies.
-# A finite-species fit varies |alpha| and m.
+# With alpha fixed, or estimated on the boundary at 0, only theta varies,
+# by its variance with alpha held where it is: at the boundary the joint
+# curvature would carry alpha's spread below 0 into theta's. A
+# finite-species fit varies |alpha| and m.
 estimate_lattice <- function(fit, points = 377L) {
   p <- fit_parameters(fit)
   opening <- p$theta + p$alpha
-  i <- seq_len(points)
-  u <- cbind((i - 0.5) / points, ((i - 0.5) * 0.6180339887498949) %% 1)
-  z <- stats::qnorm(u)
+  z <- stats::qnorm(lattice_quantiles(points))
   if (isTRUE(fit$finite)) return(species_lattice(fit, z))
   covariance <- fit_covariance(fit)
   if (length(fit$free) == 1L || fit$boundary || !positive_definite(covariance)) {
-    spread <- sqrt(covariance["theta", "theta"]) / opening
+    spread <- sqrt(1 / fit$information["theta", "theta"]) / opening
     return(list(alpha = rep(p$alpha, points), theta = opening * exp(spread * z[, 1L]) - p$alpha))
   }
   jacobian <- matrix(c(1 / (p$alpha * (1 - p$alpha)), 1 / opening, 0, 1 / opening), 2L)
@@ -56,6 +92,16 @@ estimate_lattice <- function(fit, points = 377L) {
   alpha <- stats::plogis(stats::qlogis(p$alpha) + shifts[, 1L])
   list(alpha = alpha, theta = opening * exp(shifts[, 2L]) - alpha)
 }
+
+# The lattice's fixed points in the unit square: a rank-1 lattice along
+# the golden ratio, so that its two margins both spread evenly.
+lattice_quantiles <- function(points = 377L) {
+  i <- seq_len(points)
+  cbind((i - 0.5) / points, ((i - 0.5) * 0.6180339887498949) %% 1)
+}
+
+# The finite fit at its end alpha = -Inf, the uniform multinomial.
+at_uniform_end <- function(fit) isTRUE(fit$finite) && is.infinite(fit$coefficients[["alpha"]])
 
 # The finite family's, in (log |alpha|, log m) with m rounded to a whole
 # number no less than K; at m = Inf, theta's alone as in the one-parameter
@@ -140,9 +186,16 @@ fitted_spectrum <- function(fit, l, level) {
   data <- fit$data
   observed <- vapply(l, function(size) sum(data$count[data$size == size]), numeric(1))
   p <- fit_parameters(fit)
-  args <- recycle_all(list(l = l, n = p$n, alpha = p$alpha, theta = p$theta))
-  expected <- with(args, exp(log_mean_frequency(l, n, alpha, theta)))
-  band <- count_band(expected, with(args, exp(log_frequency_variance(l, n, alpha, theta))), level)
+  if (at_uniform_end(fit)) {
+    species <- fit$coefficients[["species"]]
+    expected <- uniform_mean_frequency(l, p$n, species)
+    variance <- uniform_frequency_variance(l, p$n, species)
+  } else {
+    args <- recycle_all(list(l = l, n = p$n, alpha = p$alpha, theta = p$theta))
+    expected <- with(args, exp(log_mean_frequency(l, n, alpha, theta)))
+    variance <- with(args, exp(log_frequency_variance(l, n, alpha, theta)))
+  }
+  band <- count_band(expected, variance, level)
   data.frame(size = l, observed = observed, expected = expected, lower = band$lower,
              upper = band$upper)
 }

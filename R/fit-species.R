@@ -171,6 +171,11 @@ family_aics <- function(fit) {
     `two-parameter` = 2 * 2 - 2 * log_likelihood(data, two[1L], two[2L]))
 }
 
+# Whether a log-likelihood lies within the cut, to its rounding: the end of
+# the profile at m = Inf, alpha = 0, is reached only in the limit, and a
+# shortfall of rounding would put an end at a = 1e-15 where it is 0.
+within_cut <- function(value, cutoff) value >= cutoff - 1e-10 * (1 + abs(cutoff))
+
 # The whole numbers m whose profile lies within `drop` of the maximum:
 # from K, or the least m inside, to the greatest, or Inf where the
 # one-parameter formula itself lies within it.
@@ -186,7 +191,7 @@ species_interval <- function(fit, drop) {
     species <- 2^53
   }
   lower <- if (inside(k)) k else first_inside(inside, k, species)
-  upper <- if (unbounded_log_likelihood(data) >= cutoff) Inf else {
+  upper <- if (within_cut(unbounded_log_likelihood(data), cutoff)) Inf else {
     outside <- species
     while (inside(outside)) outside <- min(2 * outside, 2^53)
     first_inside(function(x) !inside(x), species, outside) - 1
@@ -227,10 +232,13 @@ discount_interval <- function(fit, drop) {
   cutoff <- fit$log_likelihood - drop
   gap <- function(log_a) abundance_profile(data, exp(log_a)) - cutoff
   at <- -fit$coefficients[["alpha"]]
+  unbounded <- within_cut(unbounded_log_likelihood(data), cutoff)
   # past a = n^2 / drop the profile is the uniform multinomial's to within the drop
-  if (is.infinite(at)) return(c(-Inf, -abundance_end(gap, log(1e6 * data$n^2 / drop), TRUE)))
+  if (is.infinite(at)) {
+    return(c(-Inf, if (unbounded) 0 else -abundance_end(gap, log(1e6 * data$n^2 / drop), TRUE)))
+  }
   if (at == 0) at <- exp(-log(data$n) - 10)
-  near <- if (unbounded_log_likelihood(data) >= cutoff) 0 else abundance_end(gap, log(at), TRUE)
+  near <- if (unbounded) 0 else abundance_end(gap, log(at), TRUE)
   far <- if (uniform_best(data) >= cutoff) Inf else abundance_end(gap, log(at), FALSE)
   c(-far, -near)
 }

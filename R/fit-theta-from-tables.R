@@ -16,10 +16,19 @@ theta_from_tables <- function(n, k, level) {
   } else {
     NA_real_
   }
+  # an end out of reach is NA, with the reason, and the other ends stand
+  unreached <- NULL
+  reached <- function(end) {
+    tryCatch(end, dovix_beyond_reach = function(e) {
+      unreached <<- c(unreached, conditionMessage(e))
+      NA_real_
+    })
+  }
   # n = 1 leaves nothing to learn: one customer, one table, any theta
-  lower <- if (k == 1 || n == 1) 0 else interval_end(n, k, tail, upper = TRUE)
-  upper <- if (k == n) Inf else interval_end(n, k, tail, upper = FALSE)
-  c(estimate = estimate, std_error = error, lower = lower, upper = upper)
+  lower <- if (k == 1 || n == 1) 0 else reached(interval_end(n, k, tail, upper = TRUE))
+  upper <- if (k == n) Inf else reached(interval_end(n, k, tail, upper = FALSE))
+  structure(c(estimate = estimate, std_error = error, lower = lower, upper = upper),
+            unreached = unreached)
 }
 
 # The theta at which P(K_n >= k) (upper) or P(K_n <= k) is `tail`, by the
@@ -30,7 +39,16 @@ theta_from_tables <- function(n, k, level) {
 # the transform's whole window is sound and gives the tail back, and is
 # refused otherwise.
 interval_end <- function(n, k, tail, upper) {
+  # few joiners, at a theta many times n: their own law, exact to rounding
+  few <- n - k <= 30
+  by_joiners <- function(theta) few && theta >= 10 * n
   gap <- function(theta) {
+    if (by_joiners(theta)) {
+      # P(K_n >= k) = P(D <= n - k) and P(K_n <= k) = P(D >= n - k)
+      lp <- joiners_log_law(n, theta, n - k)
+      at_most <- sum(exp(lp))
+      return(if (upper) at_most - tail else tail - (1 - at_most + exp(lp[n - k + 1])))
+    }
     chain <- openings_chain(n, 0, 0, 0, theta)
     law <- bernoulli_distribution(chain)
     # P(K_n <= j), the count j clamped to the grid, beyond which the law has nothing
@@ -39,12 +57,13 @@ interval_end <- function(n, k, tail, upper) {
   }
   end <- tryCatch(root_above(gap, 0, rising = TRUE, tol = 1e-10),
                   warning = function(w) NA_real_, error = function(e) NA_real_)
+  if (is.finite(end) && by_joiners(end)) return(end)
   window <- if (is.finite(end)) sound_bernoulli_window(openings_chain(n, 0, 0, 0, end), 1e-4)
   if (is.null(window) || abs(tables_tail(window, k, upper) - tail) > 1e-5) {
     beyond_reach(sprintf(paste(
       "the interval's %s end is out of reach at n = %s, k = %s: the characteristic function",
       "of K_n loses its digits where theta is many times n, and the exact chain would be too long"),
-      if (upper) "lower" else "upper", format(n), format(k)))
+      if (upper) "lower" else "upper", format_count(n), format_count(k)))
   }
   end
 }

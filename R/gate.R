@@ -534,15 +534,6 @@ check_fittable <- function(data, finite) {
   }
 }
 
-# A fit whose laws of further customers exist: not one at the uniform
-# limit alpha = -Inf.
-check_fit_laws <- function(fit) {
-  if (is.infinite(fit$coefficients[["alpha"]])) {
-    refuse(paste("the fit lies at alpha = -Inf, the uniform multinomial over its species,",
-                 "where the laws of further customers are not computed"))
-  }
-}
-
 # A fit carries its partition: none is given beside it.
 check_no_partition <- function(sizes, frequencies, labels) {
   if (!is.null(sizes) || !is.null(frequencies) || !is.null(labels)) {

@@ -109,3 +109,28 @@ nearly_all_open <- function(chain) {
     if (8 / 3 * largest * sums[2L] < 1e-18) sums else NULL
   })
 }
+
+# Where theta is many times n nearly every customer opens a table, and the
+# joiners D = n - K_n, independent Bernoulli variables with odds i / theta
+# (i < n), are few: P(D = j) = P(D = 0) e_j(i / theta), the elementary
+# symmetric polynomials from the power sums p_m = sum_i (i / theta)^m by
+# Newton's identities, whose terms after the first fall like j / n. The
+# power sums past a thousand terms are Euler-Maclaurin's, which at the
+# fourth term err by a relative (m / n)^5, but the first, which is
+# n (n - 1) / (2 theta). log P(D = j), j = 0 .. most.
+joiners_log_law <- function(n, theta, most) {
+  m <- seq_len(most)
+  count <- n - 1
+  p <- if (count <= 1000) {
+    vapply(m, function(r) sum((seq_len(count) / theta)^r), 1)
+  } else {
+    lead <- (m + 1) * log(count) - m * log(theta) - log(m + 1)
+    sums <- exp(lead) * (1 + (m + 1) / (2 * count) + m * (m + 1) / (12 * count^2) -
+                           (m + 1) * m * (m - 1) * (m - 2) / (720 * count^4))
+    # the first in closed form: its Euler-Maclaurin term in f' is not there
+    c(count * (count + 1) / (2 * theta), sums[-1L])[m]
+  }
+  e <- c(1, numeric(most))
+  for (j in m) e[j + 1] <- sum((-1)^(seq_len(j) - 1) * e[j + 1 - seq_len(j)] * p[seq_len(j)]) / j
+  -run_sum(log_run, total_weight(1, theta), 1, count) + count * log(theta) + log(pmax(e, 0))
+}

@@ -19,16 +19,17 @@ limit_shape <- function(probs, n, k, alpha, theta) {
   log_moment <- function(s) {
     lgamma_shift(a, s) - lgamma_shift(ab, s) + lgamma_shift(d, s) - lgamma_shift(c1, alpha * s)
   }
+  # with a discount so small that B and S both hold the shape parameters
+  # of a Beta and a Gamma above 1e8, log Z is normal to within 1e-4 of its
+  # spread in skewness, and so is Z: the window below would be narrower
+  # than the rounding of its centre, and the variance below, a difference
+  # of terms of order 1 / a, no more than their rounding
+  if (min(a, d) > 1e8) return(stats::qnorm(probs))
   # E Z and the variance of Z / E Z, whose second differences of lgamma in
   # s are written out where they are exact
   mean <- exp(Re(log_moment(1)))
   spread <- sqrt(expm1(log1p(1 / a) - log1p(1 / ab) + log1p(1 / d) -
                          Re(lgamma_shift(c1 + alpha, alpha) - lgamma_shift(c1, alpha))))
-  # with a discount so small that B and S both hold the shape parameters
-  # of a Beta and a Gamma above 1e8, log Z is normal to within 1e-4 of its
-  # spread in skewness, and so is Z: the window below would be narrower
-  # than the rounding of its centre
-  if (min(a, d) > 1e8) return(stats::qnorm(probs))
   # a window for log Z: its left tail falls like exp(min(a, d) y)
   centre <- digamma(a) - digamma(ab) + digamma(d) - alpha * digamma(c1)
   sd <- sqrt(max(trigamma(a) - trigamma(ab) + trigamma(d) - alpha^2 * trigamma(c1), 0))

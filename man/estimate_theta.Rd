@@ -38,15 +38,22 @@ estimate_theta(n, k, level = 0.95)
   whole law, on one core of a 2025 AMD EPYC server. Each end is checked
   against the whole law and kept only where it gives its tail back to
   \eqn{10^{-5}}{1e-5}: where \eqn{\theta}{theta} would be many times
-  \eqn{n} (\eqn{k} within a few thousand of a large \eqn{n}) the
-  characteristic function loses its digits, and the interval is refused
-  with the reason.
+  \eqn{n} the characteristic function loses its digits. Where at most 30
+  customers join a table (\eqn{k \ge n - 30}{k >= n - 30}) and
+  \eqn{\theta}{theta} is ten times \eqn{n} or more, the ends come instead
+  from the law of the joiners, independent Bernoulli variables with odds
+  \eqn{i/\theta}{i / theta}, through their elementary symmetric
+  polynomials, exact to rounding at any \eqn{n}. An end reached by
+  neither (\eqn{k} within some thousands of a large \eqn{n}) is
+  \code{NA}, with one warning that gives the reason; the other ends and
+  rows stand.
 }
 \value{
   A data frame with one row for each (recycled) pair of \code{n} and
   \code{k}: \code{n}, \code{k}, \code{estimate}, \code{std_error},
   \code{lower} and \code{upper}, with the level as its attribute
-  \code{"level"}.
+  \code{"level"}. A pair out of range (\eqn{k} not from 1 to \eqn{n})
+  is a row of \code{NaN}, with a warning.
 }
 \references{
   \refAntoniak{}

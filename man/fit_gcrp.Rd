@@ -210,7 +210,15 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
   \eqn{m} grows with \eqn{ma} fixed the family tends to the
   one-parameter process, so the profile's end \eqn{m = \infty}{m = Inf} is
   the one-parameter fit, and where that does at least as well the estimate
-  is \code{species = Inf}, \code{alpha = 0}. \code{coef} gives
+  is \code{species = Inf}, \code{alpha = 0}. At the other end,
+  \code{alpha = -Inf}, the laws of further customers are the uniform
+  multinomial's over the \eqn{m} species (each customer meets each with
+  chance \eqn{1/m}): \code{predict}, \code{plot} and
+  \code{\link{tables_curve}} give them, exactly where the chain of
+  customers is short or few species are left unseen, and otherwise from
+  the normal law of the exact mean and variance; the band over the
+  estimate's uncertainty mixes them over \eqn{m}, weighed by its
+  likelihood. \code{coef} gives
   \code{alpha}, \code{theta} and \code{species} (\eqn{m});
   \code{confint} gives profile intervals for \code{alpha} (maximised over
   \eqn{m}) and for \code{species}, whole numbers whose upper end is

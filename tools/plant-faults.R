@@ -56,7 +56,7 @@ faults <- list(
   # the eighteen that passed every test before
   fault("R/fit-prediction.R", "mean(stats::pnorm(x + 0.5, centre", "mean(stats::pnorm(x - 0.5, centre", "the mixed band's continuity correction turned"),
   fault("R/fit-prediction.R", "least_count_reaching(mixed, p, low - 1, high)", "least_count_reaching(mixed, p, low, high)", "the mixed band's search started at its lowest count"),
-  fault("R/fit-prediction.R", "spread <- sqrt(covariance[\"theta\", \"theta\"]) / opening", "spread <- sqrt(covariance[\"theta\", \"theta\"]) / p$theta", "the spread of log(theta + alpha) as sd(theta) / theta"),
+  fault("R/fit-prediction.R", "spread <- sqrt(1 / fit$information[\"theta\", \"theta\"]) / opening", "spread <- sqrt(1 / fit$information[\"theta\", \"theta\"]) / p$theta", "the spread of log(theta + alpha) as sd(theta) / theta"),
   fault("R/fit-prediction.R", "jacobian <- diag(c(-1 / a, 1 / species))", "jacobian <- diag(c(1 / a, 1 / species))", "the Jacobian of log |alpha| with its sign turned"),
   fault("R/api-plots.R", "top <- max(c(spectrum$observed, spectrum$upper, 1))", "top <- max(c(spectrum$observed, 1))", "the spectrum plot's range without the band"),
   fault("R/api-plots.R", "xlim = range(c(curve$size, n)),", "xlim = range(curve$size),", "the curve plot's range without n"),
@@ -70,7 +70,7 @@ faults <- list(
   fault("R/api-fit-methods.R", "gradient <- c(-estimate[[\"species\"]], -estimate[[\"alpha\"]])", "gradient <- c(estimate[[\"species\"]], -estimate[[\"alpha\"]])", "the standard error of theta with a sign turned in its gradient"),
   fault("R/fit-species.R", "a^2 * run_sum(power_run(2), species * a + 1, 1, data$n - 1)", "a^2 * run_sum(power_run(2), species * a, 1, data$n - 1)", "the curvature in m a customer off"),
   fault("R/fit-species.R", "shrink^2 * f1^4 / (4 * (k + unseen))", "shrink^2 * f1^4 / (4 * unseen)", "Chao1's interval without doubletons over the unseen alone"),
-  fault("R/fit-species.R", "return(c(-Inf, -abundance_end(gap, log(1e6 * data$n^2 / drop), TRUE)))", "return(c(-Inf, abundance_end(gap, log(1e6 * data$n^2 / drop), TRUE)))", "alpha's upper end at alpha = -Inf without its sign"),
+  fault("R/fit-species.R", "else -abundance_end(gap, log(1e6 * data$n^2 / drop), TRUE)", "else abundance_end(gap, log(1e6 * data$n^2 / drop), TRUE)", "alpha's upper end at alpha = -Inf without its sign"),
   fault("R/weights.R", "species_count <- function(alpha, theta) round(theta / -alpha)", "species_count <- function(alpha, theta) trunc(theta / -alpha)", "m made whole by truncation"),
 
   # the floors, each kind of breach planted in real code

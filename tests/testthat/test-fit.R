@@ -416,3 +416,16 @@ test_that("the lattice of parameter values spreads as the delta method says", {
     expect_lt(abs(width / (2 * qnorm(0.975) * spread) - 1), 0.05, label = sprintf("m = %g", steps))
   }
 })
+
+test_that("with alpha estimated at 0 the band carries theta's spread alone", {
+  singles <- c(rep(1, 1000), 2)
+  fit <- fit_gcrp(sizes = singles)
+  expect_true(fit$boundary)
+  mixed <- predict(fit, c(10, 1e6), band = "parameters")
+  expect_identical(c(mixed$lower[1], mixed$upper[1]), c(10, 10))
+  # the band of the fit with alpha held at 0
+  held <- predict(fit_gcrp(sizes = singles, alpha = 0), c(10, 1e6), band = "parameters")
+  expect_identical(mixed[c("lower", "upper")], held[c("lower", "upper")])
+  # a discount too small to show leaves no warning from the limit law's spread
+  expect_silent(predict(fit_gcrp(c(1, 1, 2), alpha = 1e-15), c(1e6, 1e12)))
+})

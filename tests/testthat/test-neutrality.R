@@ -239,9 +239,12 @@ test_that("theta from k: the moment estimate, and the interval's ends hold their
   expect_identical(c(ends$lower[1], ends$upper[2]), c(0, Inf))
   expect_equal(dtables(1, 50, 0, ends$upper[1]), 0.025, tolerance = 1e-8)
   expect_equal(dtables(50, 50, 0, ends$lower[2]), 0.025, tolerance = 1e-8)
-  # where the characteristic function loses its digits, refused, not wrong
-  expect_refused(quote(estimate_theta(1e9, 1e9 - 1000)),
-                 "the interval's lower end is out of reach at n = 1e+09", "dovix_beyond_reach")
+  # where the characteristic function loses its digits, an end is NA, not
+  # wrong, with the reason, and the rest is answered
+  expect_warning(far <- estimate_theta(c(16, 1e9), c(7, 1e9 - 1000)),
+                 "2 of 4 interval ends are out of reach, and NA: the interval's lower end is out of reach at n = 1,000,000,000, k = 999,999,000")
+  expect_true(all(is.na(unlist(far[2, c("lower", "upper")]))))
+  expect_true(all(is.finite(c(far$estimate, unlist(far[1, ])))))
 })
 
 test_that("bad samples and arguments get the package's own message", {
@@ -342,4 +345,30 @@ test_that("Watterson's deviate, the Monte Carlo p-value and a class past 1e5 gen
     configuration_test(s, alpha = alpha, nsim = 1)$statistic[[1]]
   }, 1)
   expect_equal(p[1] - p[2], weight(above) - weight(below), tolerance = 1e-9)
+})
+
+test_that("theta from k answers each pair, at every k up to a hair below n", {
+  empty <- estimate_theta(numeric(0), 3)
+  expect_named(empty, c("n", "k", "estimate", "std_error", "lower", "upper"))
+  expect_identical(nrow(empty), 0L)
+  # the joiners' own law where nearly every customer opens a table
+  law <- exp(dovix:::joiners_log_law(500, 5e5, 3))
+  expect_equal(law, dtables(500 - 0:3, 500, 0, 5e5), tolerance = 1e-10)
+  for (case in list(c(500, 499), c(2000, 1995))) {
+    ends <- estimate_theta(case[1], case[2])
+    expect_equal(ptables(case[2] - 1, case[1], 0, ends$lower, lower.tail = FALSE), 0.025, tolerance = 1e-8)
+    expect_equal(ptables(case[2], case[1], 0, ends$upper), 0.025, tolerance = 1e-8)
+  }
+  expect_true(all(is.finite(unlist(estimate_theta(1e6, 999999)[3:6]))))
+  expect_true(all(is.finite(unlist(estimate_theta(c(16, 1e12), c(7, 1e12 - 1))[, 3:6]))))
+  # a pair out of range is NaN, with the others answered
+  expect_warning(mixed <- estimate_theta(c(16, 5), c(7, 6)), "NaNs produced")
+  expect_true(all(is.nan(unlist(mixed[2, 3:6]))) && all(is.finite(unlist(mixed[1, 3:6]))))
+})
+
+test_that("a Gamma prior narrower than doubles resolve is refused before any grid", {
+  sizes <- c(30, 12, 8, 5, 3, 2, 2, 1, 1, 1, 1, 1, 1)
+  expect_refused(quote(rposterior(5, sizes = sizes, shape = 1e300)),
+                 "finer than doubles resolve the posterior there", "dovix_beyond_reach")
+  expect_identical(dim(rposterior(2, sizes = sizes, shape = 1e20)), c(2L, 2L))
 })

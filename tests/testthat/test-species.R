@@ -274,7 +274,9 @@ test_that("the finite fit meets its ends: the one-parameter formula and equal ab
   even <- fit_gcrp(rep(1:10, 5), finite = TRUE)
   expect_identical(unname(coef(even)[c("alpha", "species")]), c(-Inf, 10))
   expect_equal(logLik(even)[1], lfactorial(10) - 50 * log(10))
-  expect_refused(quote(predict(even, 10)), "the fit lies at alpha = -Inf, the uniform multinomial")
+  # its laws are the uniform multinomial's: 10 species all seen, nothing new
+  expect_identical(unlist(predict(even, 10)[c("expected", "lower", "upper")]),
+                   c(expected = 0, lower = 0, upper = 0))
   expect_output(print(even), "more even than equal abundances")
 })
 
@@ -434,4 +436,50 @@ test_that("Chao1 and its interval are iNEXT's, with and without doubletons", {
     # iNEXT prints three decimals
     expect_lte(max(abs(unlist(chao) - unlist(reference[r, -1]))), 5e-4 + 1e-9, label = reference$sizes[r])
   }
+})
+
+test_that("a finite fit at alpha = -Inf predicts, plots and curves as the uniform multinomial", {
+  fit <- fit_gcrp(frequencies = c(`1` = 10, `2` = 5, `3` = 1), finite = TRUE)
+  species <- coef(fit)[["species"]]
+  expect_identical(coef(fit)[["alpha"]], -Inf)
+  # the law of the new species among m more, by its chain written out: a
+  # customer meets a new species with chance (m - K) / m
+  chain_law <- function(steps, tables, m) {
+    p <- 1
+    for (i in seq_len(steps)) {
+      j <- seq_along(p) - 1
+      p <- c(p * (tables + j) / m, 0) + c(0, p * (m - tables - j) / m)
+    }
+    p
+  }
+  ahead <- predict(fit, c(1, 5, 23, 200))
+  for (r in seq_len(nrow(ahead))) {
+    p <- chain_law(ahead$m[r], 16, species)
+    counts <- seq_along(p) - 1
+    expect_equal(ahead$expected[r], sum(counts * p), tolerance = 1e-12)
+    expect_identical(c(ahead$lower[r], ahead$upper[r]),
+                     c(counts[which(cumsum(p) >= 0.025 * (1 - 1e-12))[1L]],
+                       counts[which(cumsum(p) >= 0.975 * (1 - 1e-12))[1L]]))
+    after <- sum(p * (species - 16 - counts)) / species
+    expect_equal(ahead$discovery[r], after, tolerance = 1e-12)
+  }
+  # past the chain, the inclusion-exclusion sums; far past, nothing unseen
+  expect_identical(predict(fit, 1e6)[c("lower", "upper")], data.frame(lower = 12, upper = 12))
+  expect_identical(predict(fit, c(5, 23), band = "parameters")$method, c("mixed", "mixed"))
+  # the curve: rarefied from the sample alone up to n, the model's past it
+  curve <- tables_curve(fit, c(10, 23, 30))
+  expect_identical(curve$method, c("rarefied", "observed", "extrapolated"))
+  expect_equal(curve$expected[3], 16 + predict(fit, 7)$expected)
+  # the spectrum: each species is Binomial(n, 1 / m); its variance against
+  # every allocation of 4 customers to 3 species
+  pdf(NULL)
+  on.exit(dev.off())
+  spectrum <- plot(fit, sizes = 1:3)
+  expect_equal(spectrum$expected, species * dbinom(1:3, 23, 1 / species))
+  allocations <- as.matrix(expand.grid(rep(list(1:3), 4)))
+  held <- t(apply(allocations, 1, function(a) tabulate(tabulate(a, 3), 4)))
+  expect_equal(dovix:::uniform_frequency_variance(1:4, 4, 3), apply(held, 2, function(x) mean(x^2) - mean(x)^2))
+  expect_equal(dovix:::uniform_mean_frequency(1:4, 4, 3), colMeans(held))
+  # alpha's interval ends at 0 where the one-parameter formula lies within the cut
+  expect_identical(confint(fit)[["alpha", 2]], 0)
 })
