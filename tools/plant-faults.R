@@ -29,7 +29,7 @@ faults <- list(
   fault("R/draw-theta.R", "kept_openings, numeric(1), k = k, alpha = alpha)", "kept_openings, numeric(1), k = k, alpha = 0)", "the blocked Gibbs step without its discount"),
   fault("R/law-rarefaction.R", "(n - 1) * f1 / ((n - 1) * f1 + 2 * f2)", "(n - 1) * f2 / ((n - 1) * f2 + 2 * f1)", "the coverage's singletons and doubletons swapped"),
   fault("R/law-band.R", "stats::qnorm(level_tails(level)[2L])", "stats::qnorm(level)", "a one-sided normal quantile"),
-  fault("R/fit-prediction.R", "exp(log_frequency_variance(l, n, alpha, theta))), level)", "exp(log_frequency_variance(l, n, alpha, theta) / 2)), level)", "the spectrum band from the sd as the variance"),
+  fault("R/fit-prediction.R", "variance <- with(args, exp(log_frequency_variance(l, n, alpha, theta)))", "variance <- with(args, exp(log_frequency_variance(l, n, alpha, theta) / 2))", "the spectrum band from the sd as the variance"),
   fault("R/law-band.R", "ceiling(mean + spread * shape - 0.5)", "ceiling(mean + spread * shape + 0.5)", "the limit band's continuity correction turned"),
   fault("R/fit-prediction.R", "shifts <- z %*% chol(jacobian %*% covariance %*% t(jacobian))", "shifts <- z %*% t(chol(jacobian %*% covariance %*% t(jacobian)))", "the lattice's Cholesky factor transposed"),
   fault("R/law-given-tables.R", "two_pairs <- pair * open(2, 1) * joins(3, 1)", "two_pairs <- pair * open(2, 1) * joins(3, 2)", "two pairs joined at the wrong table"),
