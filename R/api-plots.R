@@ -46,6 +46,9 @@ tables_not_shown <- function(data, sizes) {
 # sizes with a table or none do not crowd out the small ones.
 plot_spectrum <- function(spectrum, level, unshown, ...) {
   dots <- list(...)
+  # the margins stay, so that what is added to the plot lands where it should
+  old <- par("mgp")
+  on.exit(par(mgp = old))
   y_logged <- is.null(dots$log) || grepl("y", dots$log)
   lift <- if (y_logged) log1p else identity
   x_logged <- if (is.null(dots$log)) spans_decades(spectrum$size) else grepl("x", dots$log)
@@ -99,8 +102,11 @@ plot_curve <- function(x, coverage, ...) {
   curve <- x[order(x$size), ]
   seen <- attr(x, "observed")
   dots <- list(...)
-  old <- par(mfrow = if (coverage) c(2, 1) else c(1, 1))
+  # the margins stay, so that what is added to the last panel lands where it
+  # should
+  old <- list(mfrow = par("mfrow"), mgp = par("mgp"))
   on.exit(par(old))
+  par(mfrow = if (coverage) c(2, 1) else c(1, 1))
   x_logged <- !is.null(dots$log) && grepl("x", dots$log)
   if (x_logged) curve <- curve[curve$size > 0, ]
   parts <- curve_parts(curve, seen)

@@ -148,8 +148,8 @@ test_that("the axes are labelled in counts, clear of the margin's edge and of th
   label_lines <- max(strwidth(counts, units = "inches", cex = 0.85)) / par("csi")
   ylab <- Filter(function(args) identical(args[[4]], "tables"), drawn("C_title"))[[1]]
   title_line <- ylab[[5]]
-  expect_gt(title_line, par("mgp")[2] + label_lines)
-  expect_lt(title_line, par("mgp")[2] + label_lines + 1)
+  expect_gt(title_line, label_lines + 0.5)
+  expect_lt(title_line, label_lines + 2)
   expect_lt(title_line + 1, par("mar")[2])
   # no room kept for a title that is not there
   expect_lt(par("mai")[3], 0.2)
@@ -246,6 +246,8 @@ test_that("the coverage panel fits its range to the coverages and shares the cur
   expect_true(any(vapply(marked, function(args) {
     identical(args[[2]], "p") && identical(args[[1]]$x, n) && isTRUE(all.equal(args[[1]]$y, at_n))
   }, logical(1))))
+  # one panel again for the next plot
+  expect_identical(par("mfrow"), c(1L, 1L))
   expect_refused(quote(plot(curve, coverage = NA)), "`coverage` must be TRUE or FALSE")
 })
 
