@@ -46,7 +46,8 @@ tables_not_shown <- function(data, sizes) {
 # sizes with a table or none do not crowd out the small ones.
 plot_spectrum <- function(spectrum, level, unshown, ...) {
   dots <- list(...)
-  # the margins stay, so that what is added to the plot lands where it should
+  # mgp as it was; the margins stay, so that what is added to the plot
+  # lands where it should
   old <- par("mgp")
   on.exit(par(mgp = old))
   y_logged <- is.null(dots$log) || grepl("y", dots$log)
@@ -59,26 +60,19 @@ plot_spectrum <- function(spectrum, level, unshown, ...) {
   user_ylim <- !is.null(dots$ylim)
   frame$ylim <- lift(frame$ylim)
   frame$log <- if (x_logged) "x" else ""
-  y_ticks <- if (y_logged) function(usr) log_count_ticks(expm1(usr[4]), label_gap()) else function(usr) axTicks(2)
   widest <- count_labels(if (y_logged) log_count_ticks(expm1(headroom(frame$ylim)[2]), 0)
                          else pretty(headroom(frame$ylim)))
   band_drawn <- any(spectrum$upper > spectrum$lower)
   key <- spectrum_key(level, band_drawn)
-  note <- if (unshown$tables > 0) {
-    sprintf("not shown: %s tables of sizes %s to %s", format_count(unshown$tables),
-            format_count(unshown$sizes[1]), format_count(unshown$sizes[2]))
-  }
+  note <- not_shown_note(unshown)
   layout <- frame_layout(widest, key, outside = user_ylim, note = note, titled = !is.null(frame$main))
   open_frame(frame, layout)
   rects <- data.frame(left = spectrum$size - 0.5, right = spectrum$size + 0.5,
                       bottom = lift(spectrum$lower), top = lift(spectrum$upper))
-  drawn <- list(rects = rbind(if (band_drawn) rects,
-                              point_rects(spectrum$size, lift(spectrum$observed))),
-                runs = list(data.frame(x = spectrum$size, low = lift(spectrum$expected),
-                                       high = lift(spectrum$expected))))
-  where <- key_position(key, drawn, layout, c("topright", "topleft", "right", "top", "bottomleft",
-                                              "bottomright", "left", "bottom"))
-  ticks <- y_ticks(par("usr"))
+  where <- key_position(key, spectrum_drawn(spectrum, rects, band_drawn, lift), layout,
+                        c("topright", "topleft", "right", "top", "bottomleft", "bottomright", "left",
+                          "bottom"))
+  ticks <- if (y_logged) log_count_ticks(expm1(par("usr")[4]), label_gap()) else axTicks(2)
   draw_count_axes(ticks, lift)
   label_y_axis(frame$ylab, count_labels(ticks))
   rect(rects$left, rects$bottom, rects$right, rects$top, col = band_colour(), border = NA)
@@ -92,6 +86,21 @@ plot_spectrum <- function(spectrum, level, unshown, ...) {
   if (!is.null(note)) mtext(note, side = 3, line = layout$note_line, adj = 1, cex = 0.8)
 }
 
+# What the spectrum covers, for placing the key off it: the band's steps
+# where it has any width, the counts, and the mean's line.
+spectrum_drawn <- function(spectrum, rects, band_drawn, lift) {
+  list(rects = rbind(if (band_drawn) rects, point_rects(spectrum$size, lift(spectrum$observed))),
+       runs = list(data.frame(x = spectrum$size, low = lift(spectrum$expected),
+                              high = lift(spectrum$expected))))
+}
+
+not_shown_note <- function(unshown) {
+  if (unshown$tables > 0) {
+    sprintf("not shown: %s tables of sizes %s to %s", format_count(unshown$tables),
+            format_count(unshown$sizes[1]), format_count(unshown$sizes[2]))
+  }
+}
+
 # The curve and, on request, its coverage, one panel each, on one x axis.
 # The sizes are marked where the curve was worked out, so that a kink
 # between sparse sizes is not read as a feature; the observed sample is
@@ -102,8 +111,8 @@ plot_curve <- function(x, coverage, ...) {
   curve <- x[order(x$size), ]
   seen <- attr(x, "observed")
   dots <- list(...)
-  # the margins stay, so that what is added to the last panel lands where it
-  # should
+  # one panel and mgp as they were; the margins stay, so that what is added
+  # to the last panel lands where it should
   old <- list(mfrow = par("mfrow"), mgp = par("mgp"))
   on.exit(par(old))
   par(mfrow = if (coverage) c(2, 1) else c(1, 1))
@@ -115,7 +124,8 @@ plot_curve <- function(x, coverage, ...) {
                 ylim = range(c(curve$lower, curve$upper, seen[["k"]]), na.rm = TRUE),
                 xlab = "sample size", ylab = "tables")
   frame[names(dots)] <- dots
-  coverage_frame <- if (coverage) coverage_panel_frame(curve, seen, frame)
+  coverage_pieces <- if (coverage) coverage_parts(curve, seen)
+  coverage_frame <- if (coverage) coverage_panel_frame(curve, coverage_pieces, frame)
   widest <- c(count_labels(pretty(headroom(frame$ylim))),
               if (coverage) format(pretty(headroom(coverage_frame$ylim))))
   key <- curve_key(parts, attr(x, "level"))
@@ -127,13 +137,12 @@ plot_curve <- function(x, coverage, ...) {
   label_y_axis(frame$ylab, count_labels(ticks))
   draw_curve_parts(parts)
   draw_key(key, where)
-  if (coverage) plot_coverage(curve, seen, coverage_frame, widest)
+  if (coverage) plot_coverage(coverage_pieces, coverage_frame, widest)
 }
 
 # The coverage panel: the same sizes, colours and line types as the curve
 # above it, on a y range fitted to the coverages, which often all lie near 1.
-plot_coverage <- function(curve, seen, frame, widest) {
-  parts <- coverage_parts(curve, seen)
+plot_coverage <- function(parts, frame, widest) {
   key <- curve_key(parts, NULL)
   layout <- frame_layout(widest, key, outside = FALSE, titled = FALSE)
   open_frame(frame, layout)
@@ -152,8 +161,7 @@ curve_key_places <- function() {
 
 # The coverage panel's frame: the first panel's x axis (limits and log x),
 # its x label, and a y range of the coverages themselves.
-coverage_panel_frame <- function(curve, seen, frame) {
-  parts <- coverage_parts(curve, seen)
+coverage_panel_frame <- function(curve, parts, frame) {
   values <- c(curve$coverage, parts$sample$y)
   list(x = curve$size, y = curve$coverage, type = "n", xlim = frame$xlim,
        ylim = widened(range(values[is.finite(values)])),
@@ -175,7 +183,9 @@ curve_parts <- function(curve, seen) {
   band <- band[order(band$size), ]
   below <- curve$size < n
   above <- curve$size > n
-  list(rarefied = if (any(below)) data.frame(x = c(curve$size[below], n), y = c(curve$expected[below], k)),
+  list(rarefied = if (any(below)) {
+         data.frame(x = c(curve$size[below], n), y = c(curve$expected[below], k))
+       },
        extrapolated = if (any(above)) data.frame(x = c(n, curve$size[above]),
                                                  y = c(k, curve$expected[above])),
        band = if (nrow(band) > 1 && any(band$upper > band$lower, na.rm = TRUE)) band,
@@ -302,13 +312,13 @@ frame_layout <- function(widest, key, outside, note = NULL, titled = FALSE) {
 
 inches_per_line <- function() par("csi") * par("mex")
 
-# How many rows an outside key takes: one, unless its entries are wider
-# than the plot is.
+# How many rows an outside key takes for its columns, which legend() makes
+# as wide as its widest entry, to fit across the plot.
 key_rows <- function(key, label_lines) {
-  entry_inches <- strwidth(key$legend, units = "inches", cex = key$cex) +
+  column_inches <- max(strwidth(key$legend, units = "inches", cex = key$cex)) +
     5 * strwidth("0", units = "inches", cex = key$cex)
   plot_inches <- par("fin")[1] - (label_lines + 3.2) * inches_per_line()
-  if (sum(entry_inches) <= plot_inches) 1 else ceiling(length(key$legend) / 2)
+  ceiling(length(key$legend) / max(1, floor(plot_inches / column_inches)))
 }
 
 # The frame without axes, its margins set, its labels and title placed by
@@ -344,9 +354,11 @@ raise_frame_top <- function(share) {
   usr <- par("usr")
   share <- min(share + 0.02, 0.6)
   unlog <- function(ends, logged) if (logged) 10^ends else ends
+  top <- (usr[4] - share * usr[3]) / (1 - share)
   # a new window rather than par(usr =), which leaves a log axis's ticks unset
-  plot.window(unlog(usr[1:2], par("xlog")), unlog(c(usr[3], (usr[4] - share * usr[3]) / (1 - share)), par("ylog")),
-              log = paste(c(if (par("xlog")) "x", if (par("ylog")) "y"), collapse = ""), xaxs = "i", yaxs = "i")
+  plot.window(unlog(usr[1:2], par("xlog")), unlog(c(usr[3], top), par("ylog")),
+              log = paste(c(if (par("xlog")) "x", if (par("ylog")) "y"), collapse = ""),
+              xaxs = "i", yaxs = "i")
 }
 
 draw_key <- function(key, where) {

@@ -192,14 +192,26 @@ test_that("the keys sit where nothing is drawn", {
   sparse <- tables_curve(tomato, c(10, 100, 1000, 2586, 1e4, 1e5))
   observed <- attr(sparse, "observed")
   plot(sparse, log = "x")
-  sparse$size <- log10(sparse$size)
-  off_the_curve(sparse, key_box(xlog = TRUE))
+  logged <- transform(sparse, size = log10(size))
+  off_the_curve(logged, key_box(xlog = TRUE))
   # a frame too flat for any corner to be free: its top is raised instead
   pdf(NULL, width = 7, height = 2.5)
   dev.control("enable")
   plot(small)
   off_the_curve(small, key_box())
   expect_gt(par("usr")[4], max(small$upper) * 1.2)
+  dev.off()
+  # y limits the user fixed are kept, and the key goes above the frame,
+  # within its width, in rows where one is too wide
+  pdf(NULL, width = 5, height = 4)
+  dev.control("enable")
+  plot(sparse, ylim = c(0, 30000))
+  box <- key_box()
+  usr <- par("usr")
+  expect_equal(usr[3:4], c(0, 30000) + c(-1, 1) * 1200)
+  expect_gt(box[["bottom"]], usr[4])
+  expect_gte(box[["left"]], usr[1])
+  expect_lte(box[["right"]], usr[2])
   dev.off()
   # the coverage panel's key is off the coverage
   plot(small, coverage = TRUE)
