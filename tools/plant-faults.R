@@ -75,8 +75,8 @@ faults <- list(
 
   # the floors, each kind of breach planted in real code
   fault("R/law-chain.R", "  start <- if (seated == 0 && steps > 0)", "  invisible(vapply(list(TRUE), check_flag, TRUE, \"x\"))\n  start <- if (seated == 0 && steps > 0)", "a gate function handed to vapply by an engine"),
-  fault("R/recycle.R", "  size <- do.call(recycled_length, unname(args))", "  if (FALSE) openings_law(NULL)\n  size <- do.call(recycled_length, unname(args))", "the numeric base calling an engine"),
-  fault("R/fit-estimates.R", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"\n  if (FALSE) partition_line(data)", "an engine calling a front end's helper"),
+  fault("R/recycle.R", "  size <- do.call(recycled_length, unname(args))", "  size <- do.call(recycled_length, unname(args))\n  if (size < 0) openings_law(NULL)", "the numeric base calling an engine"),
+  fault("R/fit-estimates.R", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"\n  if (is.null(data)) partition_line(data)", "an engine calling a front end's helper"),
 
   # the refusals, limits and floors (blind audit)
   fault("R/conditions.R", "structure(class = c(class, \"dovix_error\", \"error\", \"condition\"),", "structure(class = c(class, \"error\", \"condition\"),", "the refusals without the class dovix_error"),

@@ -258,6 +258,14 @@ test_that("the coverage panel fits its range to the coverages and shares the cur
   expect_true(any(vapply(marked, function(args) {
     identical(args[[2]], "p") && identical(args[[1]]$x, n) && isTRUE(all.equal(args[[1]]$y, at_n))
   }, logical(1))))
+  # where n is not among the sizes, the dashed part still starts from the
+  # sample's own coverage, which the curve carries
+  skipping <- tables_curve(fit, c(5000, 10000, 2 * n, 5 * n))
+  plot(skipping, coverage = TRUE)
+  dashed <- lines_of(2)[[2]][[1]]
+  expect_equal(dashed$x, c(n, 2 * n, 5 * n))
+  expect_equal(dashed$y[1], at_n)
+  expect_equal(attr(skipping, "observed")[["coverage"]], at_n)
   # one panel again for the next plot
   expect_identical(par("mfrow"), c(1L, 1L))
   expect_refused(quote(plot(curve, coverage = NA)), "`coverage` must be TRUE or FALSE")
