@@ -708,3 +708,44 @@ check_franchise_customers <- function(n) {
                          format_count(customers), format(12 * customers / 1e9, digits = 2)))
   }
 }
+
+# The partition of a franchise's customers by dish: a dish and a restaurant
+# for each customer, labels of any atomic type or factors, without NA. Only
+# which customers share a dish, and how many of each restaurant eat each
+# dish, matter. The restaurants are taken in order of first appearance, or
+# in the order of the levels of a factor (an empty level a restaurant
+# without customers), which is the order their parameters are given in.
+read_franchise_partition <- function(dish, restaurant) {
+  for (arg in c("dish", "restaurant")) {
+    x <- if (arg == "dish") dish else restaurant
+    if (is.null(x) || !is.atomic(x) || is.matrix(x)) {
+      refuse(sprintf("`%s` must be a vector or factor of labels, one for each customer", arg))
+    }
+    if (anyNA(x)) refuse(sprintf("`%s` must not contain NA labels", arg))
+  }
+  if (length(dish) != length(restaurant)) {
+    refuse(sprintf(paste("`dish` and `restaurant` must have the same length, one of each for",
+                         "each customer: they have %s and %s"), format(length(dish)),
+                   format(length(restaurant))))
+  }
+  restaurants <- if (is.factor(restaurant)) levels(restaurant) else as.character(unique(as.vector(restaurant)))
+  dishes <- as.character(unique(as.vector(dish)))
+  counts <- table(factor(as.character(restaurant), levels = restaurants),
+                  factor(as.character(dish), levels = dishes))
+  if (length(restaurants) == 0L) {
+    refuse("`restaurant` must name at least one restaurant: give it as a factor to have one without customers")
+  }
+  list(counts = matrix(as.double(counts), length(restaurants), length(dishes),
+                       dimnames = list(restaurants, dishes)),
+       restaurants = restaurants, dishes = dishes)
+}
+
+# The restaurant whose next customer is asked about: one of the
+# partition's restaurants, by its label.
+check_restaurant_label <- function(j, restaurants) {
+  if (!is.atomic(j) || length(j) != 1L || is.na(j) || !as.character(j) %in% restaurants) {
+    refuse(sprintf("`j` must be one of the restaurants: %s",
+                   paste(utils::head(restaurants, 10L), collapse = ", ")))
+  }
+  match(as.character(j), restaurants)
+}
