@@ -75,3 +75,19 @@ var_dishes <- function(n, alpha = 0, theta = 1, alpha0 = 0, theta0 = 1) {
     by_element(franchise_elements(franchise, 0), function(args) dishes_moments(franchise)[["variance"]])
   })
 }
+
+expected_shared_dishes <- function(n, alpha = 0, theta = 1, alpha0 = 0, theta0 = 1) {
+  with_front_call({
+    franchise <- gate_franchise_pair(n, alpha, theta, alpha0, theta0)
+    by_element(franchise_elements(franchise, 0), function(args) shared_dishes_moments(franchise)[["mean"]])
+  })
+}
+
+var_shared_dishes <- function(n, alpha = 0, theta = 1, alpha0 = 0, theta0 = 1) {
+  with_front_call({
+    franchise <- gate_franchise_pair(n, alpha, theta, alpha0, theta0)
+    by_element(franchise_elements(franchise, 0), function(args) {
+      shared_dishes_moments(franchise)[["variance"]]
+    })
+  })
+}

@@ -749,3 +749,14 @@ check_restaurant_label <- function(j, restaurants) {
   }
   match(as.character(j), restaurants)
 }
+
+# Two restaurants, for the dishes they share: the others of a franchise
+# change nothing of it, since the top level's partition of their tables is
+# the same whatever other tables it seats.
+gate_franchise_pair <- function(n, alpha, theta, alpha0, theta0) {
+  if (is.numeric(n) && length(n) != 2L) {
+    refuse(sprintf(paste("`n` must hold the sizes of two restaurants, not %s: the dishes two",
+                         "restaurants share do not depend on the others"), format(length(n))))
+  }
+  gate_franchise(n, alpha, theta, alpha0, theta0)
+}

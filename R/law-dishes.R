@@ -32,7 +32,8 @@ cheap_tables_window <- function(n, alpha, theta, exact_reach = limit("exact_seco
 # The law of T = sum T_j, and before any chain is run, the refusal of work
 # past `reach`: the restaurants' chains, and `top_seconds(most)`, what the
 # caller's own work costs for at most `most` tables.
-total_tables_law <- function(franchise, top_seconds = function(most) 0, reach = limit("max_seconds")) {
+total_tables_law <- function(franchise, top_seconds = function(most) 0, instead = dishes_instead,
+                             reach = limit("max_seconds")) {
   restaurants <- seq_along(franchise$n)
   windows <- lapply(restaurants, function(j) {
     cheap_tables_window(franchise$n[j], franchise$alpha[j], franchise$theta[j])
@@ -50,11 +51,12 @@ total_tables_law <- function(franchise, top_seconds = function(most) 0, reach = 
   seconds <- sum(vapply(chains[chained], law_seconds, 1)) + top_seconds(most)
   if (seconds > reach) {
     beyond_reach(sprintf(paste(
-      "the exact law is out of reach here: the chains of the %s restaurants' tables and of",
-      "the dishes of some %s tables would take %s (it is computed up to about %s of work). %s"),
-      format(length(restaurants)), format_count(round(most)),
+      "the exact law is out of reach here: the chains of the tables of %s and of the dishes",
+      "of some %s tables would take %s (it is computed up to about %s of work). %s"),
+      if (length(restaurants) == 1L) "the restaurant" else paste(length(restaurants), "restaurants"),
+      format_count(round(most)),
       if (is.finite(seconds)) paste("some", duration(seconds), "of work") else "work without end",
-      duration(reach), dishes_instead))
+      duration(reach), instead))
   }
   for (j in chained) {
     law <- with_exact_ends(openings_law(chains[[j]]), support_ends(chains[[j]]))
