@@ -638,7 +638,9 @@ gate_franchise <- function(n, alpha, theta, alpha0, theta0) {
                             any(outside_discount(franchise$alpha, franchise$theta)) ||
                             outside_discount(franchise$alpha0, franchise$theta0))
   if (!missing && !outside) {
-    check_countable_species(c(franchise$alpha, franchise$alpha0), c(franchise$theta, franchise$theta0))
+    alphas <- c(franchise$alpha, franchise$alpha0)
+    thetas <- c(franchise$theta, franchise$theta0)
+    check_countable_species(alphas[alphas < 0], thetas[alphas < 0])
   }
   c(franchise, list(missing = missing, missing_nan = missing && all(is.nan(given[is.na(given)])),
                     outside = outside))

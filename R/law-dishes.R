@@ -143,7 +143,8 @@ dishes_density <- function(franchise, d, log) {
   whole <- !is.na(d) & d == round(d)
   lp <- rep(NA_real_, length(d))
   lp[!whole | d < support[1L] | d > support[2L]] <- -Inf
-  lp[whole & d == sum(franchise$n)] <- log_all_apart(franchise)
+  if (support[1L] == support[2L]) lp[whole & d == support[1L]] <- 0
+  if (support[2L] == sum(franchise$n)) lp[whole & d == support[2L]] <- log_all_apart(franchise)
   lp[is.na(d)] <- d[is.na(d)]
   inner <- which(is.na(lp) & !is.na(d))
   if (length(inner) > 0L) {
@@ -208,7 +209,16 @@ dishes_quantile <- function(franchise, p, lower.tail, log.p) {
 # E D and Var D: given T = t the dishes have the mean and variance of
 # K_t(alpha0, theta0), so E D = E m(T) and Var D = E v(T) + Var m(T), each
 # a sum of terms >= 0 over T's window.
+# Where every table has its own dish D is T, whose moments are the
+# restaurants' in closed form at any size; where there is one dish, or
+# none, D is certain.
 dishes_moments <- function(franchise) {
+  support <- dishes_support(franchise)
+  if (support[1L] == support[2L]) return(c(mean = support[1L], variance = 0))
+  if (is.infinite(franchise$theta0)) {
+    return(c(mean = sum(mean_tables(franchise$n, franchise$alpha, franchise$theta)),
+             variance = sum(tables_variance(franchise$n, franchise$alpha, franchise$theta))))
+  }
   total <- total_tables_law(franchise)
   t <- total$first + seq_along(total$p) - 1
   mean <- mean_tables(t, franchise$alpha0, franchise$theta0)
