@@ -72,7 +72,8 @@ uniform_prediction <- function(fit, m, level, band, quantiles) {
 # With alpha fixed, or estimated on the boundary at 0, only theta varies,
 # by its variance with alpha held where it is: at the boundary the joint
 # curvature would carry alpha's spread below 0 into theta's. A
-# finite-species fit varies |alpha| and m.
+# finite-species fit varies m and |alpha| by its likelihood's own roots
+# (species_lattice()).
 estimate_lattice <- function(fit, points = 377L) {
   p <- fit_parameters(fit)
   opening <- p$theta + p$alpha
@@ -99,26 +100,6 @@ lattice_quantiles <- function(points = 377L) {
 
 # The finite fit at its end alpha = -Inf, the uniform multinomial.
 at_uniform_end <- function(fit) isTRUE(fit$finite) && is.infinite(fit$coefficients[["alpha"]])
-
-# The finite family's, in (log |alpha|, log m) with m rounded to a whole
-# number no less than K; at m = Inf, theta's alone as in the one-parameter
-# fit.
-species_lattice <- function(fit, z) {
-  p <- fit_parameters(fit)
-  if (fit$boundary) {
-    spread <- sqrt(-1 / log_likelihood_hessian(fit$data, 0, p$theta)[["theta", "theta"]]) / p$theta
-    return(list(alpha = rep(0, nrow(z)), theta = p$theta * exp(spread * z[, 1L])))
-  }
-  a <- -p$alpha
-  species <- fit$coefficients[["species"]]
-  jacobian <- diag(c(-1 / a, 1 / species))
-  covariance <- jacobian %*% fit_covariance(fit) %*% t(jacobian)
-  root <- if (positive_definite(covariance)) chol(covariance) else diag(sqrt(pmax(diag(covariance), 0)))
-  shifts <- z %*% root
-  a <- a * exp(shifts[, 1L])
-  species <- pmax(round(species * exp(shifts[, 2L])), p$k)
-  list(alpha = -a, theta = species * a)
-}
 
 # Equal-tailed ends of the mixture, with equal weights, of the laws of the
 # new tables at each parameter value, each read as normal with its exact
