@@ -38,10 +38,12 @@ species_log_likelihoods <- function(data, a, species) {
 
 # The profile of m over whole numbers from K to a top where it lies
 # `depth` below its maximum or, where it never does, where it has
-# flattened onto its end at m = Inf: every whole number near K, then
-# spaced evenly in log(m - K + 1), with the estimate among them; and the
-# best a at each.
-species_profile_grid <- function(fit, depth, size = 40L) {
+# flattened onto its end at m = Inf: first spaced evenly in
+# log(m - K + 1), with the estimate among them, then filled in wherever
+# the signed root within `reach` of 0 steps by more than `step` between
+# neighbours, since a profile flat to m = Inf stretches the grid over
+# millions of m of which only a few hundred matter. The best a at each.
+species_profile_grid <- function(fit, depth, reach, step = 0.25, size = 24L) {
   data <- fit$data
   k <- data$tables
   best <- fit$coefficients[["species"]]
@@ -61,19 +63,38 @@ species_profile_grid <- function(fit, depth, size = 40L) {
     if (top >= 2^50) break
     top <- 2 * top
   }
+  at <- function(species) {
+    near <- 1
+    a <- vapply(species, function(m) {
+      a <- best_abundance(data, m, 1e-7, near)
+      if (is.finite(a)) near <<- a
+      a
+    }, 1)
+    list(species = species, a = a, value = species_log_likelihoods(data, a, species))
+  }
   species <- unique(round(k - 1 + exp(seq(0, log(top - k + 1), length.out = size))))
-  if (is.finite(best)) species <- sort(unique(c(species, best)))
-  near <- 1
-  a <- vapply(species, function(m) {
-    a <- best_abundance(data, m, 1e-7, near)
-    if (is.finite(a)) near <<- a
-    a
-  }, 1)
-  list(species = species, a = a, value = species_log_likelihoods(data, a, species), flat = flat)
+  grid <- at(if (is.finite(best)) sort(unique(c(species, best))) else species)
+  for (round in 1:8) {
+    root <- sign(grid$species - best) * sqrt(2 * pmax(fit$log_likelihood - grid$value, 0))
+    last <- length(root)
+    wide <- which(abs(diff(root)) > step & pmax(root[-last], -reach) < pmin(root[-1L], reach) &
+                    diff(grid$species) > 1)
+    if (length(wide) == 0L) break
+    middle <- round(k - 1 + sqrt((grid$species[wide] - k + 1) * (grid$species[wide + 1L] - k + 1)))
+    middle <- setdiff(middle, grid$species)
+    if (length(middle) == 0L) break
+    more <- at(middle)
+    order <- order(c(grid$species, more$species))
+    grid <- lapply(list(species = "species", a = "a", value = "value"),
+                   function(name) c(grid[[name]], more[[name]])[order])
+  }
+  grid$flat <- flat
+  grid
 }
 
-# m for each z1, by the signed root of the profile deviance, linear in
-# log(m - K + 1) between the grid's points and rounded.
+# m for each z1, by the signed root of the profile deviance, a monotone
+# cubic in log(m - K + 1) between the grid's points, and rounded: a line
+# there would miss the root by up to a tenth.
 species_by_root <- function(fit, grid, z1) {
   k <- fit$data$tables
   best <- fit$coefficients[["species"]]
@@ -81,7 +102,9 @@ species_by_root <- function(fit, grid, z1) {
   kept <- !duplicated(root)
   place <- log(grid$species - k + 1)
   species <- if (sum(kept) >= 2L) {
-    round(k - 1 + exp(stats::approx(root[kept], place[kept], z1, rule = 2L)$y))
+    inverse <- stats::splinefun(root[kept], place[kept], method = "monoH.FC")
+    inner <- pmin(pmax(z1, root[1L]), root[length(root)])
+    round(k - 1 + exp(inverse(inner)))
   } else rep(grid$species[1L], length(z1))
   species[z1 <= root[1L]] <- k
   beyond <- z1 > root[length(root)]
@@ -142,11 +165,11 @@ theta_by_root <- function(data, z2) {
 }
 
 # The lattice: for a matrix z of normal quantiles (points x 2), the lists
-# alpha and theta that mixed_band() mixes.
+# alpha and theta that mixed_band() mixes. The fit has at least two
+# tables and one shared, or it would have been refused.
 species_lattice <- function(fit, z) {
   data <- fit$data
-  if (data$tables < 2L || data$tables >= data$n) return(normal_species_lattice(fit, z))
-  grid <- species_profile_grid(fit, max(z^2) / 2 + 1)
+  grid <- species_profile_grid(fit, max(z^2) / 2 + 1, max(abs(z)))
   species <- species_by_root(fit, grid, z[, 1L])
   alpha <- numeric(nrow(z))
   theta <- numeric(nrow(z))
@@ -158,24 +181,4 @@ species_lattice <- function(fit, z) {
   }
   if (any(!finite)) theta[!finite] <- theta_by_root(data, z[!finite, 2L])
   list(alpha = alpha, theta = theta)
-}
-
-# Where there is no profile to speak of, one table or every customer alone,
-# the normal law in (log |alpha|, log m) with m rounded to a whole number
-# no less than K; at m = Inf, theta's alone as in the one-parameter fit.
-normal_species_lattice <- function(fit, z) {
-  p <- fit_parameters(fit)
-  if (fit$boundary) {
-    spread <- sqrt(-1 / log_likelihood_hessian(fit$data, 0, p$theta)[["theta", "theta"]]) / p$theta
-    return(list(alpha = rep(0, nrow(z)), theta = p$theta * exp(spread * z[, 1L])))
-  }
-  a <- -p$alpha
-  species <- fit$coefficients[["species"]]
-  jacobian <- diag(c(-1 / a, 1 / species))
-  covariance <- jacobian %*% fit_covariance(fit) %*% t(jacobian)
-  root <- if (positive_definite(covariance)) chol(covariance) else diag(sqrt(pmax(diag(covariance), 0)))
-  shifts <- z %*% root
-  a <- a * exp(shifts[, 1L])
-  species <- pmax(round(species * exp(shifts[, 2L])), p$k)
-  list(alpha = -a, theta = species * a)
 }
