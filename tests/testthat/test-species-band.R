@@ -132,8 +132,9 @@ test_that("the lattice is taken once per call, whatever the number of sizes", {
   set.seed(5)
   fit <- fit_gcrp(rgcrp(500, -1, 150), finite = TRUE)
   calls <- 0
-  trace("species_lattice", function() calls <<- calls + 1, print = FALSE, where = asNamespace("dovix"))
-  on.exit(untrace("species_lattice", where = asNamespace("dovix")))
+  suppressMessages(trace("species_lattice", function() calls <<- calls + 1, print = FALSE,
+                         where = asNamespace("dovix")))
+  on.exit(suppressMessages(untrace("species_lattice", where = asNamespace("dovix"))))
   sizes <- c(10, 100, 1000, 1e4, 1e6)
   many <- predict(fit, sizes, band = "parameters")
   expect_identical(calls, 1)
