@@ -141,3 +141,22 @@ test_that("the lattice is taken once per call, whatever the number of sizes", {
   one_by_one <- do.call(rbind, lapply(sizes, function(m) predict(fit, m, band = "parameters")))
   expect_identical(as.list(many), as.list(one_by_one))
 })
+
+test_that("a fit at alpha = -Inf takes the finite family's lattice for its band over the parameters", {
+  # the end a = Inf is only where the likelihood in a stops rising: the
+  # band mixes over finite a too, from the uniform end down
+  sizes <- c(rep(1, 10), rep(2, 5), 3)
+  x <- rep(seq_along(sizes), sizes)
+  fit <- fit_gcrp(x, finite = TRUE)
+  expect_identical(coef(fit)[["alpha"]], -Inf)
+  lattice <- expect_lattice_on_roots(x, fit)
+  expect_true(any(lattice$a == 900 * length(x) / lattice$m))
+  expect_true(any(lattice$a < 900 * length(x) / lattice$m))
+  steps <- c(0, 5, 230)
+  mixed <- predict(fit, steps, band = "parameters")
+  ends <- mixed_band(c(0.025, 0.975), steps, length(x), max(x), estimate_lattice(fit))$ends
+  expect_identical(cbind(mixed$lower, mixed$upper), ends)
+  plug <- predict(fit, steps)
+  expect_true(all(mixed$lower <= plug$lower & plug$upper <= mixed$upper))
+  expect_identical(mixed[c("m", "expected", "discovery")], plug[c("m", "expected", "discovery")])
+})
