@@ -17,14 +17,16 @@
 # coverage lies more than 2 SE below the level, and the seconds that one
 # predict() takes.
 #
-#   R CMD INSTALL . && Rscript bench/band-coverage.R [--quick] [replicates] [cores]
+#   R CMD INSTALL . && Rscript bench/band-coverage.R [--quick] [--settings=8,9] [replicates] [cores]
 #
 # --quick: 100 replicates of the finite settings at n = 500 (about two
 # minutes on three cores); otherwise 500 of every setting, about twenty.
 library(dovix)
 args <- commandArgs(trailingOnly = TRUE)
 quick <- "--quick" %in% args
-args <- setdiff(args, "--quick")
+# --settings=8,9 runs only those rows of the finite settings below
+only <- grep("^--settings=", args, value = TRUE)
+args <- setdiff(args, c("--quick", only))
 replicates <- if (length(args) >= 1L) as.integer(args[[1L]]) else if (quick) 100L else 500L
 cores <- if (length(args) >= 2L) as.integer(args[[2L]]) else 3L
 level <- 0.95
@@ -41,6 +43,7 @@ short_of_level <- function(hit) (mean(hit) - level) / sqrt(level * (1 - level) /
 cases <- data.frame(alpha = c(0.5, 0.5, 0, 0.3), theta = c(5, 5, 10, 50), n = c(2000, 2000, 2000, 5000),
                     m = c(4000, 40000, 40000, 1e5))
 if (quick) cases <- cases[1L, ]
+if (length(only)) cases <- cases[0L, ]
 two <- min(replicates, 200L)
 cat(sprintf("Two-parameter fits: %d replicates of each case; %.0f%% bands; drawn coverage (SE)\n\n",
             two, 100 * level))
@@ -64,6 +67,7 @@ for (r in seq_len(nrow(cases))) {
 # The finite-species fits.
 settings <- expand.grid(a = c(0.3, 1, 3), species = c(50, 150, 1000), n = c(500, 2000))
 chosen <- if (quick) which(settings$n == 500) else seq_len(nrow(settings))
+if (length(only)) chosen <- as.integer(strsplit(sub("^--settings=", "", only[1L]), ",")[[1L]])
 
 new_tables_among <- function(path, x, steps) {
   vapply(steps, function(j) {
