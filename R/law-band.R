@@ -11,9 +11,11 @@
 # the normal one of the same mean and variance.
 
 # predict() takes the exact law where its chain costs up to
-# limit("exact_seconds").
+# limit("exact_seconds"), and past it, where `beyond_chain`, the exact law
+# from the species' sums or, with a positive discount, the contour window
+# (law-contour-window.R) where their digits hold.
 openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exact_seconds"),
-                          species_sums = TRUE) {
+                          beyond_chain = TRUE) {
   # the band's standardised ends: normal for the unseen species, else the
   # limit's, found once and only if the chain is out of reach
   shape <- if (alpha < 0) stats::qnorm(probs)
@@ -25,9 +27,11 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exa
     if (law_seconds(chain) <= exact_reach) {
       return(list(ends = window_quantile(openings_law(chain), probs, TRUE, FALSE), method = "exact"))
     }
-    summed <- if (alpha < 0 && species_sums) species_sum_law(chain)
-    if (!is.null(summed)) {
-      return(list(ends = window_quantile(summed, probs, TRUE, FALSE), method = "exact"))
+    exact <- if (beyond_chain) {
+      if (alpha < 0) species_sum_law(chain) else contour_law(chain)$law
+    }
+    if (!is.null(exact)) {
+      return(list(ends = window_quantile(exact, probs, TRUE, FALSE), method = "exact"))
     }
     if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
     with(chain, {
