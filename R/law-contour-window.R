@@ -90,7 +90,7 @@ contour_window_edges <- function(density, support, mean, spread) {
   narrowed <- function(bracket, at, values) {
     if (abs(bracket[1L] - bracket[2L]) <= 1) return(bracket)
     # probes run from the count inside towards the one outside
-    last_in <- sum(cumprod(values >= negligible))
+    last_in <- sum(cumprod(!is.na(values) & values >= negligible))
     c(if (last_in > 0) at[last_in] else bracket[1L],
       if (last_in < length(at)) at[last_in + 1L] else bracket[2L])
   }
@@ -217,9 +217,11 @@ contour_panels <- function(density, low, high, support, spread, budget) {
       # halving an analytic panel shrinks a degree-20 interpolant's error by
       # far more than 8: where it did not, the gap is the rounding of log P
       # itself, and halving on would gain nothing
+      # a test that is not finite fails the whole window (its test gap
+      # becomes infinite), rather than being halved without end
+      if (!is.finite(gap) || !is.finite(noise)) gap <- Inf
       floored <- gap > spans[i, 3L] / 8 && gap < 1e-8
-      if (narrow[i] || !is.finite(gap) || gap <= max(contour_interpolation_tolerance, noise) ||
-          floored) {
+      if (narrow[i] || gap == Inf || gap <= max(contour_interpolation_tolerance, noise) || floored) {
         worst_test <- max(worst_test, gap)
         done[[length(done) + 1L]] <- list(low = spans[i, 1L], high = spans[i, 2L], nodes = nodes,
                                           weights = weights, values = values)
