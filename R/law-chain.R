@@ -118,18 +118,24 @@ openings_law <- function(chain, top = Inf) {
 #     was last divided by them, which saves a pass at every customer.
 # Adding zeros changes no sum, so the probabilities are those of the plain
 # chain but for that scaling.
-window_chain <- function(steps, seated, tables, alpha, theta, top) {
-  window_chain_passing(steps, seated, tables, alpha, theta, top)[[1L]]
+#
+# With a `mixture`, weights w of the laws after `mixture$from`, from + 1,
+# ... customers of the chain, it returns their mixture sum_s w_s law_s
+# instead of the last law: the one pass gives the law of the openings of
+# a random number of customers, at the cost of adding each window once.
+window_chain <- function(steps, seated, tables, alpha, theta, top, mixture = NULL) {
+  window_chain_passing(steps, seated, tables, alpha, theta, top, mixture = mixture)[[1L]]
 }
 
 # The windows after each of `passing` customers (sorted, the last `steps`),
 # from one run of the chain: the state after the first of them is the one a
 # chain of that many customers ends in, operation for operation, so each
-# window is the one window_chain() of its own length gives.
-window_chain_passing <- function(steps, seated, tables, alpha, theta, top, passing = steps) {
+# window is the one window_chain() of its own length gives. With a
+# `mixture`, the one window is the mixture instead.
+window_chain_passing <- function(steps, seated, tables, alpha, theta, top, passing = steps,
+                                 mixture = NULL) {
   windows <- vector("list", length(passing))
   recorded <- 0L
-  start <- seated
   first <- 0  # tables opened so far
   p <- c(1, 0)
   low <- 1   # p[low:high] holds the window; the rest of p are zeros
@@ -140,6 +146,18 @@ window_chain_passing <- function(steps, seated, tables, alpha, theta, top, passi
     recorded <- recorded + 1L
     windows[[recorded]] <- list(first = 0, p = 1)
   }
+  if (!is.null(mixture)) {
+    mixed <- numeric(min(steps, top) + 1)
+    mix <- function(step) {
+      at <- step - mixture$from + 1
+      if (at >= 1 && at <= length(mixture$weight)) {
+        counts <- first + low:high
+        mixed[counts] <<- mixed[counts] + mixture$weight[at] * p[low:high] / scale
+      }
+    }
+    mix(0)
+  }
+  chain_start <- seated
   for (seated in seated - 1 + seq_len(steps)) {
     capacity <- length(p) - 1L
     if (high == capacity && first + capacity <= top) {
@@ -172,11 +190,17 @@ window_chain_passing <- function(steps, seated, tables, alpha, theta, top, passi
       low <- 1L
       weights <- window_weights(tables + first, length(p) - 1, alpha, theta)
     }
-    while (recorded < length(passing) && seated - start + 1 == passing[recorded + 1L]) {
+    if (!is.null(mixture)) mix(seated - chain_start + 1)
+    while (is.null(mixture) && recorded < length(passing) &&
+           seated - chain_start + 1 == passing[recorded + 1L]) {
       recorded <- recorded + 1L
       window <- trim_window(first + low - 1, p[low:high] / scale, top)
       windows[[recorded]] <- list(first = window$first, p = window$p)
     }
+  }
+  if (!is.null(mixture)) {
+    window <- trim_window(0, mixed, top)
+    return(list(list(first = window$first, p = window$p)))
   }
   windows
 }
