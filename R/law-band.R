@@ -12,8 +12,11 @@
 
 # predict() takes the exact law where its chain costs up to
 # limit("exact_seconds"), and past it, where `beyond_chain`, the exact law
-# from the species' sums or, with a positive discount, the contour window
-# (law-contour-window.R) where their digits hold.
+# from the species' sums. A positive discount's contour window
+# (law-contour-window.R) is not taken here: it reads some 2600 log
+# probabilities, over a second a size, past the exact law's budget, and a
+# curve asks for many sizes; the limit's shape with the exact mean and
+# variance is exact or one table off.
 openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exact_seconds"),
                           beyond_chain = TRUE) {
   # the band's standardised ends: normal for the unseen species, else the
@@ -33,9 +36,7 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exa
     if (support[1L] == support[2L]) return(list(ends = support, method = "exact"))
     if (alpha == 0) return(list(ends = bernoulli_sum_quantiles(chain, probs), method = "exact"))
     if (cheap[i]) return(list(ends = window_quantile(laws[[i]], probs, TRUE, FALSE), method = "exact"))
-    exact <- if (beyond_chain) {
-      if (alpha < 0) species_sum_law(chain) else contour_law(chain)$law
-    }
+    exact <- if (beyond_chain && alpha < 0) species_sum_law(chain)
     if (!is.null(exact)) {
       return(list(ends = window_quantile(exact, probs, TRUE, FALSE), method = "exact"))
     }

@@ -46,14 +46,11 @@ test_that("each option moves its limit, and only its own", {
   by_contour <- withr_options(list(dovix.exact_seconds = 1e-9), ptables(c(80, 100, 120), 2000, 0.5, 1))
   expect_false(identical(by_contour, by_chain))
   expect_relative(by_contour, by_chain, 1e-11)
-  # predict()'s band: exact where the chain is cheap, and past the option
-  # from the contour window; the limit law where that window would not fit
-  # in the memory allowed
+  # predict()'s band: exact where the chain is cheap, the limit law past
+  # the option (a contour window would pass the exact law's budget)
   fit <- fit_gcrp(frequencies = tomato_est)
   expect_identical(predict(fit, 1000)$method, "exact")
   withr_options(list(dovix.exact_seconds = 1e-9, dovix.max_seconds = 1e-9),
-                expect_identical(predict(fit, 1000)$method, "exact"))
-  withr_options(list(dovix.exact_seconds = 1e-9, dovix.max_gigabytes = 1e-6),
                 expect_identical(predict(fit, 1000)$method, "limit"))
   # draws given k, by their own limit
   withr_options(list(dovix.max_draw_seconds = 1e-6), {
