@@ -11,14 +11,14 @@
 # the normal one of the same mean and variance.
 
 # predict() takes the exact law where its chain costs up to
-# limit("exact_seconds"), and past it, where `beyond_chain`, the exact law
+# limit("exact_seconds"), and past it, where `species_sums`, the exact law
 # from the species' sums. A positive discount's contour window
 # (law-contour-window.R) is not taken here: it reads some 2600 log
 # probabilities, over a second a size, past the exact law's budget, and a
 # curve asks for many sizes; the limit's shape with the exact mean and
 # variance is exact or one table off.
 openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exact_seconds"),
-                          beyond_chain = TRUE) {
+                          species_sums = TRUE) {
   # the band's standardised ends: normal for the unseen species, else the
   # limit's, found once and only if the chain is out of reach
   shape <- if (alpha < 0) stats::qnorm(probs)
@@ -36,7 +36,7 @@ openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exa
     if (support[1L] == support[2L]) return(list(ends = support, method = "exact"))
     if (alpha == 0) return(list(ends = bernoulli_sum_quantiles(chain, probs), method = "exact"))
     if (cheap[i]) return(list(ends = window_quantile(laws[[i]], probs, TRUE, FALSE), method = "exact"))
-    exact <- if (beyond_chain && alpha < 0) species_sum_law(chain)
+    exact <- if (species_sums && alpha < 0) species_sum_law(chain)
     if (!is.null(exact)) {
       return(list(ends = window_quantile(exact, probs, TRUE, FALSE), method = "exact"))
     }

@@ -75,7 +75,7 @@ variance_by_recursion <- function(steps, seated, tables, alpha, theta) {
 }
 
 # openings_band()'s limit and normal bands, taken past the chain's reach
-# (and without the exact laws beyond it) even where the
+# (and, for a negative discount, without the exact sums) even where the
 # exact law is cheap, against qnew_tables() for each row of `cases` (m, n, k, alpha,
 # theta): every quantile within one table, and, rounded to the nearest
 # count, most of them exact, which a shift of one table would not leave.
@@ -84,7 +84,7 @@ expect_band_near_exact <- function(cases, method) {
   matched <- 0
   for (r in seq_len(nrow(cases))) {
     with(cases[r, ], {
-      band <- openings_band(probs, m, n, k, alpha, theta, exact_reach = -1, beyond_chain = FALSE)
+      band <- openings_band(probs, m, n, k, alpha, theta, exact_reach = -1, species_sums = FALSE)
       expect_identical(band$method, method)
       exact <- qnew_tables(probs, m, n, k, alpha, theta)
       expect_lte(max(abs(band$ends - exact)), 1, label = sprintf("m = %g, n = %g", m, n))
