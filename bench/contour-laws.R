@@ -9,14 +9,16 @@
 # would take hours, so the contours are timed alone, with the window's
 # total mass and its mean against expected_tables().
 #
-#   R CMD INSTALL . && Rscript bench/contour-laws.R [pairs] [chain_pairs]
+#   R CMD INSTALL . && Rscript bench/contour-laws.R [pairs] [chain_pairs] [part]
 #
 # `chain_pairs` (default 1) is for the two calls whose chain takes near
-# three minutes each; `pairs` (default 3) for the rest.
+# three minutes each; `pairs` (default 3) for the rest. `part` = "1e8"
+# times only the calls at 1e8 customers.
 suppressMessages(library(dovix))
 args <- commandArgs(trailingOnly = TRUE)
 pairs <- if (length(args) >= 1L) as.integer(args[[1L]]) else 3L
 chain_pairs <- if (length(args) >= 2L) as.integer(args[[2L]]) else 1L
+part <- if (length(args) >= 3L) args[[3L]] else "all"
 if (!file.exists("DESCRIPTION")) stop("run this script from the package's root")
 source(file.path("bench", "shared.R"))
 
@@ -41,9 +43,11 @@ cases <- list(
   list(label = "dnew_tables(0:4000, 1e6, 2e4, 300, 0.5, 1)", pairs = pairs,
        f = function() dnew_tables(0:4000, 1e6, 2e4, 300, 0.5, 1))
 )
-cat(sprintf("contours against the chain, %d pairs (%d for the chain's three-minute calls)\n",
-            pairs, chain_pairs))
-for (case in cases) {
+if (part == "all") {
+  cat(sprintf("contours against the chain, %d pairs (%d for the chain's three-minute calls)\n",
+              pairs, chain_pairs))
+}
+for (case in if (part == "all") cases) {
   # the answers are kept from the timed runs: the chain's take minutes
   answers <- list()
   kept <- function(name, f) function() answers[[name]] <<- f()
@@ -60,11 +64,17 @@ big <- list(
   list(label = "qtables(c(.05, .95), 1e8, 0.5, 1)", f = function() qtables(c(0.05, 0.95), 1e8, 0.5, 1)),
   list(label = "ptables(8388, 1e8, 0.5, 1)", f = function() ptables(8388, 1e8, 0.5, 1)),
   list(label = "dtables(1:1e5, 1e8, 0.5, 1)", f = function() dtables(1:1e5, 1e8, 0.5, 1)),
-  list(label = "qtables(c(.05, .95), 1e8, 0.3, 10)", f = function() qtables(c(0.05, 0.95), 1e8, 0.3, 10))
+  list(label = "qtables(c(.05, .95), 1e8, 0.3, 10)", f = function() qtables(c(0.05, 0.95), 1e8, 0.3, 10)),
+  # a window of 4.2e7 counts, past the default gigabyte
+  list(label = "qtables(c(.05, .95), 1e8, 0.9, 1), 4 gigabytes", f = function() {
+    old <- options(dovix.max_gigabytes = 4)
+    on.exit(options(old))
+    qtables(c(0.05, 0.95), 1e8, 0.9, 1)
+  })
 )
 for (case in big) {
   times <- vapply(seq_len(pairs), function(i) seconds(case$f()), 1)
-  cat(sprintf("%-44s contour %6.2f s (least %.2f s of %d)\n", case$label, median(times), min(times),
+  cat(sprintf("%-48s contour %6.2f s (least %.2f s of %d)\n", case$label, median(times), min(times),
               pairs))
 }
 p <- dtables(1:1e5, 1e8, 0.5, 1)

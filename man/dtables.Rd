@@ -166,10 +166,11 @@ rtables(nsim, n, alpha = 0, theta = 1)
   \code{ptables(838, 1e6, 0.5, 1)} and
   \code{qtables(c(0.05, 0.95), 1e6, 0.5, 1)} take 0.9 seconds each,
   where the chain took 11, 169 and 172 seconds, the same calls at
-  \code{n = 1e8} about a second too, and
+  \code{n = 1e8} one to two seconds, and
   \code{dtables(1:1e5, 1e5, 0, 1, log = TRUE)} 1.1 seconds against 0.4
   without logs; at \code{n = 1e8} and \code{alpha = 0.9} the window
-  of 4.2e7 counts needs more than the default gigabyte. Without a discount \code{qtables} (on the
+  of 4.2e7 counts needs more than the default gigabyte, and with
+  \code{options(dovix.max_gigabytes = 4)} takes 16 seconds. Without a discount \code{qtables} (on the
   probability scale) answers at any \code{n} once the chain would take
   more than a second: \eqn{K_n - 1}{K_n - 1} is then a sum of independent
   Bernoulli variables whose characteristic function is a ratio of gamma
