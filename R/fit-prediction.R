@@ -14,7 +14,7 @@ fit_parameters <- function(fit) {
 # band is the law at the estimate ("exact" or "limit"); the "parameters"
 # band mixes the laws over the estimate's uncertainty ("mixed").
 fit_prediction <- function(fit, m, level, band = "plug-in") {
-  if (at_uniform_end(fit)) return(uniform_prediction(fit, m, level, band, lattice_quantiles()[, 1L]))
+  if (at_uniform_end(fit)) return(uniform_prediction(fit, m, level, band))
   p <- fit_parameters(fit)
   args <- recycle_all(list(m = m, n = p$n, k = p$k, alpha = p$alpha, theta = p$theta))
   out <- data.frame(m = m, expected = with(args, mean_new_tables(m, n, k, alpha, theta)))
@@ -33,32 +33,28 @@ fit_prediction <- function(fit, m, level, band = "plug-in") {
 }
 
 # The uniform fit's predictions, as fit_prediction() gives them: the mean
-# and the band of the new species among m further customers, plug-in or
-# over m's uncertainty (the lattice of m at the fixed quantiles of its
-# weights, each point's law normal with a continuity correction, as
-# mixed_band() mixes them), and the chance of a new one after them.
-uniform_prediction <- function(fit, m, level, band, quantiles) {
+# and the plug-in band of the new species among m further customers, and
+# the chance of a new one after them. The band over the estimate's
+# uncertainty is the finite family's: a = Inf is only the end of the
+# likelihood in a, and a band over m alone at a = Inf covered 38% of the
+# model's draws at m = 10 n where the fit landed there.
+uniform_prediction <- function(fit, m, level, band) {
   k <- fit$data$tables
   species <- fit$coefficients[["species"]]
   out <- data.frame(m = m, expected = vapply(m, uniform_mean_new, 1, tables = k, species = species))
   if (!is.null(level)) {
     probs <- level_tails(level)
-    bands <- if (band == "plug-in") {
-      lapply(m, function(steps) uniform_band(probs, steps, k, species))
+    if (band == "plug-in") {
+      bands <- lapply(m, function(steps) uniform_band(probs, steps, k, species))
+      out$lower <- vapply(bands, function(b) b$ends[1L], 1)
+      out$upper <- vapply(bands, function(b) b$ends[2L], 1)
+      out$method <- vapply(bands, `[[`, "", "method")
     } else {
-      weights <- uniform_species_weights(fit$data, species)
-      cdf <- cumsum(weights$weight)
-      lattice <- weights$species[pmin(findInterval(quantiles, cdf) + 1L, length(cdf))]
-      lapply(m, function(steps) {
-        if (steps == 0) return(list(ends = c(0, 0), method = "mixed"))
-        centre <- vapply(lattice, uniform_mean_new, 1, steps = steps, tables = k)
-        spread <- sqrt(vapply(lattice, uniform_new_variance, 1, steps = steps, tables = k))
-        list(ends = mixed_normal_ends(probs, steps, centre, spread), method = "mixed")
-      })
+      ends <- mixed_band(probs, m, fit$data$n, k, estimate_lattice(fit))
+      out$lower <- ends$ends[, 1L]
+      out$upper <- ends$ends[, 2L]
+      out$method <- ends$method
     }
-    out$lower <- vapply(bands, function(b) b$ends[1L], 1)
-    out$upper <- vapply(bands, function(b) b$ends[2L], 1)
-    out$method <- vapply(bands, `[[`, "", "method")
   }
   out$discovery <- vapply(m, uniform_discovery, 1, tables = k, species = species)
   out
@@ -72,7 +68,8 @@ uniform_prediction <- function(fit, m, level, band, quantiles) {
 # With alpha fixed, or estimated on the boundary at 0, only theta varies,
 # by its variance with alpha held where it is: at the boundary the joint
 # curvature would carry alpha's spread below 0 into theta's. A
-# finite-species fit varies |alpha| and m.
+# finite-species fit varies m and |alpha| by its likelihood's own roots
+# (species_lattice()).
 estimate_lattice <- function(fit, points = 377L) {
   p <- fit_parameters(fit)
   opening <- p$theta + p$alpha
@@ -99,26 +96,6 @@ lattice_quantiles <- function(points = 377L) {
 
 # The finite fit at its end alpha = -Inf, the uniform multinomial.
 at_uniform_end <- function(fit) isTRUE(fit$finite) && is.infinite(fit$coefficients[["alpha"]])
-
-# The finite family's, in (log |alpha|, log m) with m rounded to a whole
-# number no less than K; at m = Inf, theta's alone as in the one-parameter
-# fit.
-species_lattice <- function(fit, z) {
-  p <- fit_parameters(fit)
-  if (fit$boundary) {
-    spread <- sqrt(-1 / log_likelihood_hessian(fit$data, 0, p$theta)[["theta", "theta"]]) / p$theta
-    return(list(alpha = rep(0, nrow(z)), theta = p$theta * exp(spread * z[, 1L])))
-  }
-  a <- -p$alpha
-  species <- fit$coefficients[["species"]]
-  jacobian <- diag(c(-1 / a, 1 / species))
-  covariance <- jacobian %*% fit_covariance(fit) %*% t(jacobian)
-  root <- if (positive_definite(covariance)) chol(covariance) else diag(sqrt(pmax(diag(covariance), 0)))
-  shifts <- z %*% root
-  a <- a * exp(shifts[, 1L])
-  species <- pmax(round(species * exp(shifts[, 2L])), p$k)
-  list(alpha = -a, theta = species * a)
-}
 
 # Equal-tailed ends of the mixture, with equal weights, of the laws of the
 # new tables at each parameter value, each read as normal with its exact

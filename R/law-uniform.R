@@ -81,17 +81,3 @@ uniform_frequency_variance <- function(l, n, species) {
                                    pmax(n - 2 * l, 0) * log1p(-2 / species)), 0)
   pmax(species * p * (1 - p) + species * (species - 1) * (both - p^2), 0)
 }
-
-# The likelihood of the partition under m equal abundances, over whole
-# m >= K: m! / (m - K)! / m^n, as weights normalised over the m within
-# e^-40 of the best, `best`, for the band over m's uncertainty.
-uniform_species_weights <- function(data, best) {
-  k <- data$tables
-  log_lik <- function(m) lgamma(m + 1) - lgamma(m - k + 1) - data$n * log(m)
-  top <- max(best, k)
-  while (log_lik(top) > log_lik(best) - 40) top <- 2 * top
-  m <- seq(k, top)
-  w <- exp(log_lik(m) - log_lik(best))
-  keep <- w > 1e-12
-  list(species = m[keep], weight = w[keep] / sum(w[keep]))
-}

@@ -75,3 +75,58 @@ first_at_least <- function(increasing, target) {
 first_at_most <- function(decreasing, target) {
   length(decreasing) - findInterval(target, rev(decreasing)) + 1
 }
+
+# For f increasing in x, the x_i in [low_i, high_i] where f(x)_i =
+# target_i, given f(low) <= target <= f(high), for many i at once: regula
+# falsi with the Illinois halving of the end that stays twice running.
+# f(x, at) evaluates the points `at` only, so that the settled ones drop
+# out.
+increasing_roots <- function(f, target, low, high, f_low, f_high, tol = 1e-5, iterations = 60L) {
+  root <- (low + high) / 2
+  open <- seq_along(target)
+  side <- integer(length(target))
+  for (step in seq_len(iterations)) {
+    if (length(open) == 0L) break
+    width <- f_high[open] - f_low[open]
+    share <- ifelse(width > 0, (target[open] - f_low[open]) / width, 0.5)
+    x <- low[open] + pmin(pmax(share, 0), 1) * (high[open] - low[open])
+    value <- f(x, open) - target[open]
+    root[open] <- x
+    done <- abs(value) < tol | (high[open] - low[open]) < tol
+    up <- value < 0
+    low[open][up] <- x[up]
+    f_low[open][up] <- value[up] + target[open][up]
+    high[open][!up] <- x[!up]
+    f_high[open][!up] <- value[!up] + target[open][!up]
+    stale_high <- up & side[open] == 1L
+    stale_low <- !up & side[open] == -1L
+    f_high[open][stale_high] <- target[open][stale_high] +
+      (f_high[open][stale_high] - target[open][stale_high]) / 2
+    f_low[open][stale_low] <- target[open][stale_low] +
+      (f_low[open][stale_low] - target[open][stale_low]) / 2
+    side[open] <- ifelse(up, 1L, -1L)
+    open <- open[!done]
+  }
+  root
+}
+
+# Where f, increasing and 0 at `centre`, falls to each target below 0 (or
+# rises to each above, for upper_roots): the bracket grows from the centre
+# by doubling until it holds the target, up to a width of 1e3.
+lower_roots <- function(f, target, centre, start_width = 0.5) {
+  width <- rep(start_width, length(target))
+  low <- centre - width
+  f_low <- f(low, seq_along(target))
+  short <- which(f_low > target)
+  while (length(short) > 0L) {
+    width[short] <- 2 * width[short]
+    low[short] <- centre[short] - width[short]
+    f_low[short] <- f(low[short], short)
+    short <- short[f_low[short] > target[short] & width[short] < 1e3]
+  }
+  increasing_roots(f, target, low, centre, f_low, rep(0, length(target)))
+}
+
+upper_roots <- function(f, target, centre, start_width = 0.5) {
+  -lower_roots(function(x, at) -f(-x, at), -target, -centre, start_width)
+}

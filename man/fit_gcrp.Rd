@@ -157,7 +157,9 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
   every call and takes no random number. Each law is read as normal, with
   its exact mean and variance and a continuity correction. On the same
   draws this band covers 92--99\% for a 95\% band. Its cost is that of 377
-  means and variances, a few hundredths of a second for any \code{m}.
+  means and variances, a few hundredths of a second for any \code{m}. A
+  fit of the finite family spreads its 377 values by its likelihood
+  instead (see below), once per call whatever the number of \code{m}.
   The column \code{method} says how the band was found:
   \itemize{
     \item \code{"exact"}: from the law itself. Without a discount the new
@@ -224,8 +226,8 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
   \code{\link{tables_curve}} give them, exactly where the chain of
   customers is short or few species are left unseen, and otherwise from
   the normal law of the exact mean and variance; the band over the
-  estimate's uncertainty mixes them over \eqn{m}, weighed by its
-  likelihood. \code{coef} gives
+  estimate's uncertainty is the finite family's below, from the uniform
+  end down in \eqn{a}. \code{coef} gives
   \code{alpha}, \code{theta} and \code{species} (\eqn{m});
   \code{confint} gives profile intervals for \code{alpha} (maximised over
   \eqn{m}) and for \code{species}, whole numbers whose upper end is
@@ -238,11 +240,39 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
   (\eqn{\alpha \ge 0}{alpha >= 0}) fits, which say which family the data
   favour. \code{predict}, \code{\link{tables_curve}} and
   \code{\link{plot.gcrp_fit}} work as for the other fits, their
-  extrapolation tending to \eqn{m}; with \code{band = "parameters"} the
-  spread is over \eqn{(\log a, \log m)}{(log a, log m)}, \eqn{m} rounded.
-  A fit at \eqn{a = \infty}{a = Inf} is reported with \code{alpha = -Inf}
-  and has no predictions. \code{\link{richness}} gives the estimate of
-  \eqn{m} beside other answers.
+  extrapolation tending to \eqn{m}. With \code{band = "parameters"} the
+  parameter values are spread by the likelihood itself, since the profile
+  of \eqn{m} is skewed and often flat all the way to \eqn{m = \infty}{m = Inf},
+  which a normal law cannot follow (one in \eqn{(\log a, \log m)}{(log a, log m)}
+  covered as little as 81\% of the model's own draws at 95\%). Each of the
+  377 points of the lattice is a pair \eqn{(z_1, z_2)}{(z1, z2)} of normal
+  quantiles: \eqn{m} is the whole number where the signed root of the
+  profile deviance,
+  \eqn{\mathrm{sign}(m - \hat m)\sqrt{2(\hat\ell - \ell_p(m))}}{sign(m - m_hat) sqrt(2 (l_hat - l_p(m)))},
+  reaches \eqn{z_1}{z1} (read off a grid of the profile filled in until
+  the root steps by at most a quarter, by a monotone cubic), or \eqn{K}
+  where \eqn{z_1}{z1} lies below the root at \eqn{K}, or \eqn{m = \infty}{m = Inf}, the one-parameter
+  process, above the root at the profile's flat end; then \eqn{a} is where
+  the signed root of the likelihood at that \eqn{m}, in
+  \eqn{-\log(1 + 1/a)}{-log(1 + 1/a)} about its best there, reaches
+  \eqn{z_2}{z2}, held at \eqn{900 n / m}{900 n / m} (indistinguishable
+  from the uniform multinomial) where it reaches the uniform end first;
+  at \eqn{m = \infty}{m = Inf}, \eqn{\theta}{theta} by the same root in
+  \eqn{\log\theta}{log theta}. On 250 draws of the model at each of 18
+  settings (\eqn{n} of 500 and 2000, 50 to 1000 species,
+  \eqn{a} from 0.3 to 3), at three \eqn{m} each from \eqn{n/2} to \eqn{10n}, this band
+  covers 92.8--100\% of the draws for a 95\% band (SEs 1.0--1.9; the
+  chance given the partition, 93.2--100\%), no setting more than 2 SE
+  short, in \code{bench/band-coverage.R}. It
+  costs a grid of 20 to 60 profile points, each a root in \eqn{a}, and a
+  few dozen vectorised evaluations of the likelihood, growing with the
+  number of distinct sizes: 0.1 to 0.4 second at \eqn{n = 10^4}{n = 1e4}
+  on a shared machine, about what the plug-in band's exact chain takes
+  there, once per call whatever the number of \code{m}. A fit at \eqn{a = \infty}{a = Inf} is reported with
+  \code{alpha = -Inf}; its band over the parameters is this one too,
+  since a band over \eqn{m} alone at \eqn{a = \infty}{a = Inf} covered
+  38\% of the draws that landed there at \eqn{m = 10n}.
+  \code{\link{richness}} gives the estimate of \eqn{m} beside other answers.
 
   Each \eqn{m} costs a root in \eqn{a} of a sum over the distinct sizes,
   started from its neighbour's, and the search some 60 to 150 of them: at

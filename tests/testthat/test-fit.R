@@ -397,19 +397,15 @@ test_that("the lattice of parameter values spreads as the delta method says", {
   lattice <- estimate_lattice(fixed)
   expect_equal(sd(log(lattice$theta + 0.3)), sqrt(vcov(fixed)[["theta", "theta"]]) / (theta + 0.3),
                tolerance = 0.005)
-  # the finite family, in (log |alpha|, log m), where the two covary
+  # the finite family's lattice follows its likelihood's own roots
+  # (test-species-band.R); where m's profile is nearly quadratic, as here,
+  # its band is as wide as the delta method makes it, the new tables'
+  # variance plus their mean's through vcov(), m taken as continuous
   set.seed(11)
   x <- rgcrp(2000, -0.5, 150)
   finite <- fit_gcrp(x, finite = TRUE)
   a <- -coef(finite)[["alpha"]]
   species <- coef(finite)[["species"]]
-  lattice <- estimate_lattice(finite)
-  logs <- cbind(log(-lattice$alpha), log(lattice$theta / -lattice$alpha))
-  jacobian <- diag(c(-1 / a, 1 / species))
-  expect_equal(cov(logs), jacobian %*% vcov(finite) %*% t(jacobian), tolerance = 0.01,
-               ignore_attr = TRUE)
-  # and its band is as wide as the delta method makes it, the new tables'
-  # variance plus their mean's through vcov(), m taken as continuous
   for (steps in c(1000, 1e4)) {
     mean_at <- function(alpha, m) expected_new_tables(steps, 2000, max(x), alpha, -alpha * m)
     gradient <- c((mean_at(-a + 1e-6, species) - mean_at(-a - 1e-6, species)) / 2e-6,
