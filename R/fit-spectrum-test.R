@@ -116,6 +116,9 @@ refitted_deviance <- function(data, family, alpha, lows) {
 # One partition of n drawn at a model, as the fits read it.
 model_draw <- function(n, model) {
   if (is.infinite(model$alpha)) {
+    if (n > .Machine$integer.max) {
+      beyond_reach("draws of the uniform multinomial are limited here to fewer than 2^31 customers")
+    }
     return(summarise_sizes(as.double(Filter(function(s) s > 0,
                                             stats::rmultinom(1L, n, rep(1, model$species))[, 1L]))))
   }
@@ -215,6 +218,10 @@ given_tables_test <- function(data, alpha, nsim) {
     used <- 0
   } else {
     if (nsim < 1) return(NULL)
+    if (nsim * k > most_sizes()) {
+      beyond_reach(sprintf("%s draws of %s class sizes given K would take %s GB", format_count(nsim),
+                           format_count(k), format(8 * nsim * k / 1e9, digits = 2)))
+    }
     sizes <- given_sizes(nsim, n, k, alpha)
     partitions <- c(list(data), lapply(seq_len(nsim), function(b) summarise_sizes(sizes[, b])))
     weights <- rep(1, nsim + 1)
