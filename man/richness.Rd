@@ -62,7 +62,7 @@ richness(fit, level = 0.95, nsim = 99)
   model: its estimate of \eqn{m} then does not hold, and Chao's lower
   bound is the answer to report. A test that does not reject does not
   show the model holds: against 300 lognormal species sampled 2000
-  times it rejects about half of the samples. Its draws come from a
+  times it rejects about a third of the samples at 5\%. Its draws come from a
   stream seeded by the partition, so that \code{richness} stays a
   function of its data and leaves the session's random numbers as they
   were.

@@ -74,8 +74,9 @@ spectrum_test(fit, nsim = 99, level = 0.05)
   \emph{Power.} On the partitions of one model the rejection rate at 5\%
   stays near or below 5\% (\code{bench/gof-level.R}: the table of NEWS);
   on 300 species of lognormal abundances (sdlog 1.5) sampled 2000 times
-  the test of the finite fit rejects about half of the samples at 5\%: a
-  p-value above the level does not show that the model holds.
+  the test of the finite fit rejects about a third of the samples at 5\%
+  (0.35, standard error 0.06, and 0.58 at 10\%): a p-value above the
+  level does not show that the model holds.
 
   \emph{Cost.} The bootstrap costs \code{nsim} draws and refits: a refit
   of the finite family takes some 0.25 s at \eqn{n = 2000}{n = 2000} and

@@ -244,6 +244,7 @@ test_that("the spectrum of lognormal abundances rejects the finite model, and ri
 
 test_that("the test refuses what it cannot take, in its own words", {
   fit <- fit_gcrp(sizes = c(30, 20, 10, 5, 3, 2, 1, 1, 1, 1, 1))
+  far <- fit_gcrp(sizes = c(4e11, 3e11, 2e11, 1e11, 5, 1))
   expect_all_refused(list(
     list(quote(spectrum_test(1:3)), "`fit` must be a fit from fit_gcrp()"),
     list(quote(spectrum_test(fit, nsim = -1)), "`nsim` must be a single whole number"),
@@ -254,6 +255,11 @@ test_that("the test refuses what it cannot take, in its own words", {
     list(quote(spectrum_test(fit, nsim = 0)), "no exact law of the test is within reach"),
     list(quote(summary(fit, nsim = -2)), "`nsim` must be a single whole number"),
     list(quote(summary(fit, level = 2)), "`level` must be a single number strictly between 0 and 1"),
-    list(quote(richness(fit, nsim = "a")), "`nsim` must be a single whole number")
+    list(quote(richness(fit, nsim = "a")), "`nsim` must be a single whole number"),
+    # sizes in the hundreds of billions: classes of E[M_l] summed one by one
+    list(quote(spectrum_test(far, nsim = 1)), "would need E[M_l] at 8,388,608 sizes one by one",
+         "dovix_beyond_reach")
   ))
+  # where summary() meets it, it says so rather than failing
+  expect_output(print(summary(far, nsim = 1)), "goodness of fit of the spectrum: out of reach")
 })
