@@ -49,8 +49,16 @@ partition_line <- function(data) {
   sprintf("%s customers at %s tables\n\n", counts[1L], counts[2L])
 }
 
-summary.gcrp_fit <- function(object, ...) {
+# The goodness of fit of the spectrum is reported where it costs little:
+# exact given K, or draws given K, where theta alone is estimated, and
+# exact at small n. A bootstrap refits the model nsim times, some 0.3 s
+# each for the finite family at n = 2000, so summary() draws one only
+# where nsim is given.
+summary.gcrp_fit <- function(object, nsim = NULL, level = 0.05, ...) {
   with_front_call({
+    if (is.null(nsim)) nsim <- if (fit_family(object) == "alpha fixed") 999 else 0
+    args <- gate_spectrum_test(object, nsim, level)
+    gof <- summary_spectrum_test(object, args$nsim, args$level)
     covariance <- fit_covariance(object)
     if (isTRUE(object$finite)) {
       estimate <- object$coefficients
@@ -60,13 +68,15 @@ summary.gcrp_fit <- function(object, ...) {
                    covariance[2L, 2L]))
       table <- cbind(Estimate = estimate, `Std. Error` = se)
       return(structure(list(fit = object, coefficients = table, alpha_test = NULL,
-                            species_test = finite_species_test(object), aic = family_aics(object)),
+                            species_test = finite_species_test(object), aic = family_aics(object),
+                            spectrum_test = gof),
                        class = "summary.gcrp_fit"))
     }
     se <- sqrt(diag(covariance))
     table <- cbind(Estimate = object$coefficients[object$free], `Std. Error` = se)
     test <- if (length(object$free) == 2L) no_discount_test(object)
-    structure(list(fit = object, coefficients = table, alpha_test = test), class = "summary.gcrp_fit")
+    structure(list(fit = object, coefficients = table, alpha_test = test, spectrum_test = gof),
+              class = "summary.gcrp_fit")
   })
 }
 
@@ -103,6 +113,7 @@ print.summary.gcrp_fit <- function(x, digits = max(3L, getOption("digits") - 3L)
                   format(x$aic[["one-parameter"]], digits = digits + 3L),
                   format(x$aic[["two-parameter"]], digits = digits + 3L)))
     }
+    cat(spectrum_test_lines(x$spectrum_test, "summary(fit, nsim = 99)"))
     invisible(x)
   })
 }

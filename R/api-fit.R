@@ -16,13 +16,17 @@ fit_gcrp <- function(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite =
 }
 
 # The total number of species, from the finite family fitted to the fit's
-# partition.
-richness <- function(fit, level = 0.95) {
+# partition, with the goodness of fit of that fit's spectrum at the level
+# 1 - level: the interval means nothing where the counts reject the model.
+richness <- function(fit, level = 0.95, nsim = 99) {
   with_front_call({
     if (!inherits(fit, "gcrp_fit")) refuse("`fit` must be a fit from fit_gcrp()")
     level <- check_level(level)
+    nsim <- gate_spectrum_test(fit, nsim, 1 - level)$nsim
     if (!isTRUE(fit$finite)) fit <- fit_species(fit$data, fit$call)
-    species_richness(fit, level)
+    out <- species_richness(fit, level)
+    attr(out, "spectrum_test") <- summary_spectrum_test(fit, nsim, 1 - level)
+    out
   })
 }
 
@@ -38,6 +42,12 @@ print.gcrp_richness <- function(x, digits = max(3L, getOption("digits") - 3L), .
     shown[numbers] <- lapply(shown[numbers], function(v) format(round(v, 1), big.mark = ",",
                                                                     scientific = FALSE, digits = digits))
     print(shown, row.names = FALSE)
+    test <- attr(x, "spectrum_test")
+    cat("\n", spectrum_test_lines(test, "richness(fit, nsim = 99)"), sep = "")
+    if (is.list(test) && test$rejected) {
+      cat(paste("The finite model's estimate and interval of m do not hold here; Chao1's lower bound",
+                "does not rest on the model, and is the one to report.\n"))
+    }
     invisible(x)
   })
 }

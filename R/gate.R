@@ -617,6 +617,21 @@ check_neutrality_draws <- function(nsim) {
 
 refuse <- function(message) stop(refusal(message, "dovix_invalid_argument"))
 
+# A test of a fit's spectrum: a fit, a number of refits within the limit
+# (0 leaves a bootstrap out), and a level of the test strictly in (0, 1).
+gate_spectrum_test <- function(fit, nsim, level) {
+  if (!inherits(fit, "gcrp_fit")) refuse("`fit` must be a fit from fit_gcrp()")
+  nsim <- check_single_count(nsim, "nsim")
+  if (nsim > limit("max_refits")) {
+    beyond_reach(sprintf("%s refits are more than the %s a bootstrap of the spectrum takes here",
+                         format_count(nsim), format_count(limit("max_refits"))))
+  }
+  if (!is.numeric(level) || length(level) != 1L || is.na(level) || level <= 0 || level >= 1) {
+    refuse("`level` must be a single number strictly between 0 and 1: the size of the test")
+  }
+  list(fit = fit, nsim = nsim, level = as.double(level))
+}
+
 # Franchises: restaurants that share a top level of dishes.
 
 # The restaurants' sizes `n` and their parameters, one of each or one per

@@ -52,7 +52,15 @@ limit_defaults <- c(
   neutrality_draws = 1e4,
   # the openers of draws given k placed at once, and handed on at once
   opener_batch = 1e6,
-  opener_chunk = 1e7
+  opener_chunk = 1e7,
+  # the refits of a bootstrap of the spectrum's fit: at n = 2000 a finite fit
+  # takes some 0.3 s, so 1e4 of them nearly an hour
+  max_refits = 1e4,
+  # the partitions of n up to which that bootstrap is exact, every one
+  # refitted: n <= 12
+  spectrum_partitions = 100,
+  # the sizes l at which the spectrum's classes sum E[M_l] one by one
+  spectrum_sizes = 2^22
 )
 
 # The limits a user may move with options().

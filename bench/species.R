@@ -3,6 +3,8 @@
 # richness(), on partitions of n = 1e7 customers drawn from m species, each
 # timed against the two-parameter fit of the same partition in alternating
 # pairs with the same seed; the ratios say what the profile over m costs.
+# richness() runs without its test of the spectrum (nsim = 0), whose
+# bootstrap costs as many finite fits as it draws.
 #
 #   R CMD INSTALL . && Rscript bench/species.R [pairs]
 library(dovix)
@@ -28,6 +30,6 @@ for (regime in list(c(a = 0.5, m = 1e3), c(a = 0.1, m = 1e5), c(a = 2, m = 1e6))
          f = function() fit_gcrp(sizes = sizes, finite = TRUE), baseline = two),
     list(label = "  confint(finite fit): alpha and m profiles",
          f = function() confint(fit), baseline = two),
-    list(label = "  richness(finite fit)", f = function() richness(fit), baseline = two)
+    list(label = "  richness(finite fit)", f = function() richness(fit, nsim = 0), baseline = two)
   ), pairs)
 }

@@ -58,7 +58,10 @@
     \code{contour_evaluations} \tab 3e4 \tab the counts at which a contour window of a discounted law reads its log probability \cr
     \code{neutrality_draws} \tab 1e4 \tab the draws of a Monte Carlo test of neutrality when \code{nsim} is not given \cr
     \code{opener_batch} \tab 1e6 \tab the openers of draws given \eqn{k} placed at once \cr
-    \code{opener_chunk} \tab 1e7 \tab the openers of draws given \eqn{k} handed on to their statistics at once
+    \code{opener_chunk} \tab 1e7 \tab the openers of draws given \eqn{k} handed on to their statistics at once \cr
+    \code{max_refits} \tab 1e4 \tab the refits of the bootstrap of \code{spectrum_test()} \cr
+    \code{spectrum_partitions} \tab 100 \tab the partitions of \eqn{n} up to which that bootstrap is exact, every one refitted \cr
+    \code{spectrum_sizes} \tab \eqn{2^{22}}{2^22} \tab the sizes at which the classes of that test sum the expected spectrum one by one
   }
 }
 \section{Options}{

@@ -24,7 +24,7 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
          labels = NULL)
 
 \method{print}{gcrp_fit}(x, digits = max(3L, getOption("digits") - 3L), ...)
-\method{summary}{gcrp_fit}(object, ...)
+\method{summary}{gcrp_fit}(object, nsim = NULL, level = 0.05, ...)
 \method{print}{summary.gcrp_fit}(x, digits = max(3L, getOption("digits") - 3L), ...)
 \method{coef}{gcrp_fit}(object, ...)
 \method{vcov}{gcrp_fit}(object, ...)
@@ -128,6 +128,19 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
   the mixture \eqn{\frac12\chi^2_0 + \frac12\chi^2_1}{1/2 chi^2_0 + 1/2 chi^2_1},
   and its p-value half that of \eqn{\chi^2_1}{chi^2_1}. A standard error of
   an \code{alpha} estimated on the boundary does not apply.
+
+  \code{summary} also reports the goodness of fit of the spectrum
+  (\code{\link{spectrum_test}}) at the size \code{level}, and says in
+  words whether the spectrum rejects the model there. Where \code{alpha}
+  is fixed the test is given the number of tables, exact or from
+  \code{nsim} draws given it (999 when \code{nsim} is \code{NULL}), which
+  costs little; for the finite and two-parameter families it is exact
+  where \eqn{n \le 12}{n <= 12}, and otherwise a bootstrap of \code{nsim}
+  refits, drawn only where \code{nsim} is given (\code{NULL} is 0 there),
+  since each refit costs a fit: some 0.25 s for the finite family at
+  \eqn{n = 2000}. Its draws come from a stream seeded by the partition, so
+  that a summary is a function of its data and leaves the session's
+  random numbers as they were.
 
   \code{logLik} is the log probability of the observed partition at the
   estimate, the value \code{\link{dgcrp}(x, alpha, theta, log = TRUE)}

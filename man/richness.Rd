@@ -9,7 +9,7 @@
   infinite families and the nonparametric lower bound of Chao (1984).
 }
 \usage{
-richness(fit, level = 0.95)
+richness(fit, level = 0.95, nsim = 99)
 
 \method{print}{gcrp_richness}(x, digits = max(3L, getOption("digits") - 3L), ...)
 }
@@ -18,6 +18,10 @@ richness(fit, level = 0.95)
     families is refitted with \code{finite = TRUE} on the same partition.}
   \item{level}{the confidence level of the intervals: a number strictly
     between 0 and 1.}
+  \item{nsim}{the refits of the bootstrap that tests the finite fit's
+    spectrum (\code{\link{spectrum_test}}) at the size \code{1 - level}:
+    a whole number up to 10000; 0 leaves the test out, except where it is
+    exact (\eqn{n \le 12}{n <= 12}).}
   \item{x}{a \code{"gcrp_richness"} object.}
   \item{digits}{significant digits to print: a whole number from 1 to 22.}
   \item{...}{unused.}
@@ -48,11 +52,28 @@ richness(fit, level = 0.95)
   variance, \eqn{[K + T/C, K + TC]}{[K + T / C, K + T C]},
   \eqn{C = \exp(z \sqrt{\log(1 + V/T^2)})}{C = exp(z sqrt(log(1 + V / T^2)))}.
 
+  \emph{Whether the model holds.} The finite family's estimate and
+  interval assume the abundances are Dirichlet; where they are not
+  (lognormal ones, say) the interval can miss the truth every time while
+  Chao's bound, which assumes nothing of them, does not. So
+  \code{richness} tests the goodness of fit of the finite fit's spectrum
+  (\code{\link{spectrum_test}}) at the size \code{1 - level} and prints
+  it beside the estimates, saying in words where the spectrum rejects the
+  model: its estimate of \eqn{m} then does not hold, and Chao's lower
+  bound is the answer to report. A test that does not reject does not
+  show the model holds: against 300 lognormal species sampled 2000
+  times it rejects about a third of the samples at 5\%. Its draws come from a
+  stream seeded by the partition, so that \code{richness} stays a
+  function of its data and leaves the session's random numbers as they
+  were.
+
   \emph{Cost.} That of the finite fit (see \code{\link{fit_gcrp}}) and of
   its interval for \eqn{m}, a few dozen profile values found by bisection:
   growing with the number of distinct table sizes, not with \eqn{n},
   \eqn{K} or \eqn{m}; under a second at \eqn{n = 10^7}{n = 1e7} with 2000
-  distinct sizes, once the fit is made (\code{bench/species.R}).
+  distinct sizes, once the fit is made (\code{bench/species.R}); and that
+  of \code{nsim} further finite fits for the test, some 25 s for the
+  default 99 at \eqn{n = 2000}.
 }
 \value{
   A data frame of class \code{"gcrp_richness"} with a row per answer
@@ -60,7 +81,9 @@ richness(fit, level = 0.95)
   two-parameter process, Chao's bound) and columns \code{estimate},
   \code{lower}, \code{upper} and \code{unseen}, the estimate less the
   observed number of species; attributes \code{observed}
-  (\code{c(n = , k = )}) and \code{level}.
+  (\code{c(n = , k = )}), \code{level} and \code{spectrum_test}, the
+  test of the spectrum (a \code{"spectrum_test"} object, \code{NULL}
+  where it was left out, or the reason it was out of reach).
 }
 \references{
   \refPitmanBook{}
@@ -79,10 +102,10 @@ richness(fit, level = 0.95)
 # 3000 draws from 250 species of Dirichlet(0.5) abundances
 set.seed(1)
 y <- rgcrp(3000, alpha = -0.5, theta = 0.5 * 250)
-richness(fit_gcrp(y, finite = TRUE))
+richness(fit_gcrp(y, finite = TRUE), nsim = 19)
 
 # the tomato genes: a partition the finite family does not favour
-richness(fit_gcrp(frequencies = tomato_est))
+richness(fit_gcrp(frequencies = tomato_est), nsim = 0)
 }
 \keyword{models}
 \concept{species richness}

@@ -32,3 +32,4 @@
 \newcommand{\refTehJordanBealBlei}{Teh, Y. W., Jordan, M. I., Beal, M. J. and Blei, D. M. (2006). Hierarchical Dirichlet processes. \emph{Journal of the American Statistical Association}, \bold{101}(476), 1566--1581. \doi{10.1198/016214506000000302}}
 \newcommand{\refPitmanCoagulation}{Pitman, J. (1999). Coalescents with multiple collisions. \emph{The Annals of Probability}, \bold{27}(4), 1870--1902. \doi{10.1214/aop/1022874819}}
 \newcommand{\refGolubWelsch}{Golub, G. H. and Welsch, J. H. (1969). Calculation of Gauss quadrature rules. \emph{Mathematics of Computation}, \bold{23}(106), 221--230. \doi{10.1090/S0025-5718-69-99647-1}}
+\newcommand{\refDavisonHinkley}{Davison, A. C. and Hinkley, D. V. (1997). \emph{Bootstrap Methods and their Application}. Cambridge University Press. \doi{10.1017/CBO9780511802843}}
