@@ -125,8 +125,46 @@ faults <- list(
   fault("R/gate.R", "outside_seating(data$n, data$tables, args$alpha, args$theta)", "outside_seating(data$n, length(data$size), args$alpha, args$theta)", "the spectrum after x checking its distinct sizes, not its tables, against the species"),
   fault("R/fit-species.R", "    species * run_sum(power_run(1), species * a, 1, data$n)", "    a * run_sum(power_run(1), species * a, 1, data$n)", "the score in a with a for species"),
   fault("R/api-neutrality.R", "estimate_theta <- function(n, k, level = 0.95) {\n  with_front_call({", "estimate_theta <- function(n, k, level = 0.95) {\n  ({", "estimate_theta() not wrapped in with_front_call"),
-  fault("R/api-plots.R", "plot.tables_curve <- function(x, coverage = FALSE, ...) {\n  with_front_call({", "plot.tables_curve <- function(x, coverage = FALSE, ...) {\n  ({", "plot.tables_curve() not wrapped in with_front_call")
+  fault("R/api-plots.R", "plot.tables_curve <- function(x, coverage = FALSE, ...) {\n  with_front_call({", "plot.tables_curve <- function(x, coverage = FALSE, ...) {\n  ({", "plot.tables_curve() not wrapped in with_front_call"),
+
+  # the edges
+  fault("R/recycle.R", "if (any(outside | (drawn & missing))) warn(if", "if (any(outside)) warn(if", "the r functions' NA for a missing parameter without its warning"),
+  fault("R/recycle.R", "ifelse(args$missing_nan[missing] & !drawn, NaN, NA_real_)", "ifelse(args$missing_nan[missing] & !drawn, NA_real_, NaN)", "NA and NaN swapped for a missing argument"),
+  fault("R/recycle.R", "if (any(outside | (drawn & missing))) warn(if (drawn) \"NAs produced\" else \"NaNs produced\")", "for (i in which(outside | (drawn & missing))) warn(if (drawn) \"NAs produced\" else \"NaNs produced\")", "a warning per element out of range, not one"),
+  fault("R/gate.R", "(alpha >= 1 | (!finite & theta < -alpha))", "(alpha > 1 | (!finite & theta < -alpha))", "alpha = 1 taken as inside the range"),
+  fault("R/gate.R", "(alpha >= 1 | (!finite & theta < -alpha))", "(alpha >= 1 | (!finite & theta <= -alpha))", "theta = -alpha marked outside the range"),
+  fault("R/gate.R", "out[finite] <- (k > species_count(alpha, theta))[finite]", "out[finite] <- (k >= species_count(alpha, theta))[finite]", "k equal to the m species marked outside"),
+  fault("R/draw-openings.R", "lapply(parameters, `[[`, at[1L])", "lapply(parameters, `[[`, 1L)", "every set of recycled parameters drawn as the first"),
+  fault("R/api-neutrality.R", "rows[args$missing, ] <- NA_real_", "rows[args$missing, ] <- NaN", "estimate_theta's missing rows NaN, not NA"),
+  fault("R/api-neutrality.R", "if (any(args$outside)) warn(\"NaNs produced\")", "for (i in which(args$outside)) warn(\"NaNs produced\")", "estimate_theta warning once a row out of range"),
+  fault("R/law-neutrality.R", "max(data$size) - min(data$size) <= 1", "max(data$size) - min(data$size) < 1", "the most even configuration missed where its sizes differ by one"),
+  fault("R/law-neutrality.R", "is.na(spread) || spread > 0", "is.na(spread) || spread >= 0", "the deviate 0/0 where sd F is 0"),
+  fault("R/law-neutrality.R", "sum(lfactorial(data$count)) - log_given_total", "log_given_total", "the configuration's probability without its 1 / prod a_j!"),
+  fault("R/law-neutrality.R", "opening_weight(1, alpha, theta), alpha, k - 1)", "opening_weight(1, alpha, theta), alpha, k)", "W(n, k) from the law of K_n with one opening too many"),
+  fault("R/law-neutrality.R", "stats::var(tail$drawn) / n^4", "stats::var(tail$drawn) / n^2", "sd F from the draws with a factor n^2 dropped"),
+  fault("R/draw-given-blocks.R", "o - 1 - alpha * (t - 1)", "o - 1 - alpha * t", "the block sampler's beta split a table off"),
+  fault("R/draw-given-blocks.R", "delta <- alpha * (rank[gapped] - t_b[gapped] + 1)", "delta <- alpha * (rank[gapped] - t_b[gapped])", "the kept chance's gaps one opener short"),
+  fault("R/draw-given-plan.R", "tail_w <- c(rev(cumsum(rev(inv[-1L]))), 0)", "tail_w <- rev(cumsum(rev(inv)))", "the opener weight sigma_b(s) summed from s, not s + 1"),
+  fault("R/draw-given-blocks.R", "bound[nz] <- open - spread + gap", "bound[nz] <- open + gap", "the crude kept bound without Phi_b"),
+  fault("R/fit-species.R", "value >= cutoff - 1e-10 * (1 + abs(cutoff))", "value >= cutoff", "within_cut without its rounding"),
+  fault("R/fit-prediction.R", "length(fit$free) == 1L || fit$boundary ||", "length(fit$free) == 1L ||", "the band at alpha-hat = 0 by the joint curvature"),
+  fault("R/law-uniform.R", "expm1(steps * log1p(-1 / (species - 1)^2))", "expm1(steps * log1p(-1 / species^2))", "the uniform variance's pair term with m for m - 1"),
+  fault("R/law-uniform.R", "p * (tables + seq_len(top + 1) - 1) / species", "p * (tables + seq_len(top + 1)) / species", "the uniform chain counting one species too many as seen"),
+  fault("R/fit-prediction.R", "findInterval(quantiles, cdf) + 1L", "findInterval(quantiles, cdf)", "the uniform lattice of m one quantile low"),
+  fault("R/fit-theta-from-tables.R", "tail - (1 - at_most + exp(lp[n - k + 1]))", "tail - (1 - at_most)", "the joiners' upper tail without n - k itself"),
+  fault("R/law-bernoulli.R", "c(count * (count + 1) / (2 * theta)", "c(count * (count - 1) / (2 * theta)", "the joiners' first power sum n (n - 2) / 2 theta"),
+  fault("R/api-posterior.R", "width <- 1 / sqrt(shape)", "width <- 1 / shape", "the Gamma prior's width without its square root"),
+  fault("R/law-limit.R", "if (min(a, d) > 1e8) return(stats::qnorm(probs))", "if (max(a, d) > 1e8) return(stats::qnorm(probs))", "the limit shape normal when only one shape is large"),
+  fault("R/law-far-tails.R", "near <- reach > 0 && least - window$trusted[2L] <= 4 * reach", "near <- reach > 0", "the far tail's window stepped from the last however far"),
+  fault("R/api-plots.R", "max(positive) / min(positive) > 100", "max(positive) / min(positive) > 10", "the spectrum's log x past one decade"),
+  fault("R/api-plots.R", "if (band_drawn) list(legend", "list(legend", "the spectrum's key listing a band not drawn"),
+  fault("R/api-plots.R", "top <- (usr[4] - share * usr[3]) / (1 - share)", "top <- usr[4] + share * (usr[4] - usr[3])", "the frame raised by a share of the old height, not the new"),
+  fault("R/api-plots.R", "ylim = range(c(curve$lower, curve$upper, seen[[\"k\"]]), na.rm = TRUE)", "ylim = range(c(curve$expected, seen[[\"k\"]]), na.rm = TRUE)", "the curve's y range without its band"),
+  fault("R/api-plots.R", "values <- c(curve$coverage, parts$sample$y)", "values <- curve$coverage", "the coverage range without the sample's own coverage"),
+  fault("R/api-plots.R", "range(data$size[left_out])", "range(data$size)", "the note's sizes those of every table, not those left out"),
+  fault("R/gate.R", "intersect(c(\"x\", \"sizes\", \"labels\", \"frequencies\")", "intersect(c(\"x\", \"labels\", \"frequencies\")", "a test's data name without sizes =")
 )
+
 
 args <- commandArgs(TRUE)
 # --check: only say which faults' texts are not found exactly once
