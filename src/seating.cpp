@@ -167,10 +167,17 @@ void seat_with_tree(Restaurant &restaurant, int first, int n, double theta, int 
 }
 
 /* While the mass sits in the first tables the scan itself is the fastest
- * search there is, on plain counts; the tree takes over once the scans of
- * a window of customers grow long on average.  Returns the first customer
- * not yet seated. */
-const int kWindow = 1024;
+ * search there is, on plain counts; the tree takes over as soon as the
+ * scans of a window of customers grow long on average, at any n: a tree
+ * seats a customer in about the time the scan takes over eight tables, and
+ * a window of 32 customers lets a draw of a few hundred switch early in it
+ * (with 1024, no draw of up to 1024 customers ever switched, and one of
+ * 1000 customers at theta = 1e5 scanned half a million tables).  A
+ * customer whose target lies past every table's sum opens a table without
+ * a scan: the [worst-case bracket] of the whole sum proves it [monotone
+ * sum], so the openers of a restaurant of many tables cost no scan either.
+ * Returns the first customer not yet seated. */
+const int kWindow = 32;
 const long long kLongScans = 8LL * kWindow;
 
 int seat_while_scans_short(Restaurant &restaurant, int n, double theta, int *label)
@@ -189,9 +196,12 @@ int seat_while_scans_short(Restaurant &restaurant, int n, double theta, int *lab
             poll_interrupt(i - 1, i);
         }
         const double target = next_target(i, theta);
-        double sum;
-        const int k = scan_tables(PlainCounts{occupancy}, tables, alpha, target, &sum);
-        scanned += k;
+        int k = tables;
+        if (!surely_short(i, tables, alpha, target)) {
+            double sum;
+            k = scan_tables(PlainCounts{occupancy}, tables, alpha, target, &sum);
+            scanned += k;
+        }
         if (k == tables)
             occupancy[tables++] = 0;  /* tables <= i < n: inside the vector */
         ++occupancy[k];
@@ -222,10 +232,12 @@ bool seat_customers(int n, double alpha, double theta,
         return true;
     plant_tree(restaurant.tree);
     /* whether there is a discount is settled here, once for the draw */
-    if (alpha == 0.0)
+    if (alpha == 0.0) {
         seat_with_tree<false>(restaurant, i, n, theta, label);
-    else
+    } else {
+        prepare_node_discounts(restaurant);
         seat_with_tree<true>(restaurant, i, n, theta, label);
+    }
 #if defined(DOVIX_VERIFY_TREE)
     /* the checking build, which the tests run under the sanitizers */
     return restaurant.sound && tree_is_sound(restaurant.tree, n);
