@@ -45,16 +45,16 @@ test_that("parallel streams reproduce draws across worker processes", {
   }
   # each job sets the session's seed, and with it the generator's kind
   in_this_process <- with_generator("L'Ecuyer-CMRG", lapply(streams, job))
-  for (workers in 1:3) {
+  # R CMD check allows two processes at once
+  for (workers in 1:2) {
     cluster <- start_cluster(workers)
     parallel::clusterCall(cluster, .libPaths, .libPaths())
-    in_workers <- if (workers < 3) {
-      rev(parallel::parLapply(cluster, rev(streams), job))
-    } else {
-      parallel::clusterApplyLB(cluster, streams, job)
-    }
+    in_order <- rev(parallel::parLapply(cluster, rev(streams), job))
+    as_workers_come_free <- parallel::clusterApplyLB(cluster, streams, job)
     parallel::stopCluster(cluster)
-    expect_identical(in_workers, in_this_process, info = sprintf("%d workers", workers))
+    expect_identical(in_order, in_this_process, info = sprintf("%d workers", workers))
+    expect_identical(as_workers_come_free, in_this_process,
+                     info = sprintf("%d workers, load-balanced", workers))
   }
   if (.Platform$OS.type == "unix") {
     forked <- with_generator("L'Ecuyer-CMRG", parallel::mclapply(streams, job, mc.cores = 2))
