@@ -29,3 +29,6 @@
 \newcommand{\refGnedinPitman}{Gnedin, A. and Pitman, J. (2006). Exchangeable Gibbs partitions and Stirling triangles. \emph{Journal of Mathematical Sciences}, \bold{138}(3), 5674--5685. \doi{10.1007/s10958-006-0335-z}}
 \newcommand{\refChao1984}{Chao, A. (1984). Nonparametric estimation of the number of classes in a population. \emph{Scandinavian Journal of Statistics}, \bold{11}(4), 265--270.}
 \newcommand{\refChao1987}{Chao, A. (1987). Estimating the population size for capture-recapture data with unequal catchability. \emph{Biometrics}, \bold{43}(4), 783--791. \doi{10.2307/2531532}}
+\newcommand{\refTehJordanBealBlei}{Teh, Y. W., Jordan, M. I., Beal, M. J. and Blei, D. M. (2006). Hierarchical Dirichlet processes. \emph{Journal of the American Statistical Association}, \bold{101}(476), 1566--1581. \doi{10.1198/016214506000000302}}
+\newcommand{\refPitmanCoagulation}{Pitman, J. (1999). Coalescents with multiple collisions. \emph{The Annals of Probability}, \bold{27}(4), 1870--1902. \doi{10.1214/aop/1022874819}}
+\newcommand{\refGolubWelsch}{Golub, G. H. and Welsch, J. H. (1969). Calculation of Gauss quadrature rules. \emph{Mathematics of Computation}, \bold{23}(106), 221--230. \doi{10.1090/S0025-5718-69-99647-1}}
