@@ -18,9 +18,11 @@ namespace {
 
 /* While the mass sits in the first tables the scan itself is the fastest
  * search there is, on plain counts; the tree takes over as soon as the
- * scans of a window of customers grow long on average, at any n: a tree
- * seats a customer in about the time the scan takes over eight tables, and
- * a window of 32 customers lets a draw of a few hundred switch early in it
+ * scans of a window of customers grow long on average, at any n: past
+ * four tables a customer the tree is the cheaper (in paired runs at 1000
+ * customers with a discount, switching there rather than past eight took
+ * 2 to 7% less time, and past sixteen 4 to 10% more), and a window of 32
+ * customers lets a draw of a few hundred switch early in it
  * (with 1024, no draw of up to 1024 customers ever switched, and one of
  * 1000 customers at theta = 1e5 scanned half a million tables).  A
  * customer whose target lies past every table's sum opens a table without
@@ -28,7 +30,7 @@ namespace {
  * sum], so the openers of a restaurant of many tables cost no scan either.
  * Returns the first customer not yet seated. */
 const int kWindow = 32;
-const long long kLongScans = 8LL * kWindow;
+const long long kLongScans = 4LL * kWindow;
 
 int seat_while_scans_short(Restaurant &restaurant, int n, double theta, int *label)
 {
