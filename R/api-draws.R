@@ -9,7 +9,24 @@ rdovix <- function(n, theta = 1) {
   })
 }
 
+# The common call, plain double parameters in [0, 1) and theta >= -alpha
+# and a plain whole n, is checked inline: with the gate's closures and
+# with_front_call() a draw of ten customers spent three quarters of its
+# time in its checks. The inline test accepts only what the gate accepts,
+# as the gate would read it (as.integer(n) is exact there, a plain double
+# is its own as.double()), and from it no refusal or warning can arise;
+# anything else, an object or a length other than 1 included, goes
+# through the gate. is.na() of the sum catches an NA or NaN in any of the
+# three once their lengths are 1, and `m == n` a fraction once n is in the
+# range where as.integer() is exact.
 rgcrp <- function(n, alpha = 0, theta = 1) {
+  if ((is.double(n) || is.integer(n)) && is.double(alpha) && is.double(theta) &&
+      length(n) == 1L && length(alpha) == 1L && length(theta) == 1L &&
+      !(is.object(n) || is.object(alpha) || is.object(theta) || is.na(n + alpha + theta)) &&
+      n >= 0 && n <= 2147483647 && (m <- as.integer(n)) == n &&
+      alpha >= 0 && alpha < 1 && theta >= -alpha) {
+    return(.Call(C_gcrp_c, m, alpha, theta))
+  }
   with_front_call({
     n <- check_single_count(n)
     parameters <- gate_scalars(alpha, theta)

@@ -3,25 +3,34 @@
 
 /* One node of the count tree: sixteen running counts in a 64-byte line, and
  * the few things done to it, searched and seated in vector registers where
- * the compiler offers SSE2.  Nothing here knows what the counts count.
+ * the compiler offers SSE2 or the file is built for AVX2.  Nothing here
+ * knows what the counts count.
  *
  * The kernel's headers define their functions static inline: with internal
  * linkage GCC inlines them into the seating loop as it would within one
  * file, and measurably does not with plain inline. */
 
-/* The one switch between the two forms of the node operations: SSE2 where
- * the compiler offers it, plain loops elsewhere (arm64 among others, and
- * the sanitizer build, which defines DOVIX_PLAIN_NODES so that the tests
- * run this form too).  Both make the same single-precision guesses
- * [float guess], operation for operation, and so seat the same customers
- * in the same tables by the same paths: the tests of either form are
- * tests of both.  bench/nodes.R times one against the other. */
-#if defined(__SSE2__) && defined(__GNUC__) && !defined(DOVIX_PLAIN_NODES)
-#define DOVIX_SSE2_NODES 1
+/* The one switch between the forms of the node operations: SSE2 where the
+ * compiler offers it, plain loops elsewhere (arm64 among others, and the
+ * sanitizer build, which defines DOVIX_PLAIN_NODES so that the tests run
+ * this form too), and AVX2 in the one file that is built for it
+ * (seating_avx2.cpp, which defines DOVIX_AVX2_NODES), whose code runs only
+ * where the processor has AVX2.  All make the same single-precision
+ * guesses [float guess], operation for operation, and so seat the same
+ * customers in the same tables by the same paths: the tests of one form
+ * are tests of all.  bench/ab.R times one against another. */
+#if defined(DOVIX_AVX2_NODES) && !defined(DOVIX_PLAIN_NODES)
+#define DOVIX_NODE_FORM 2
+#include <immintrin.h>
+#elif defined(__SSE2__) && defined(__GNUC__) && !defined(DOVIX_PLAIN_NODES)
+#define DOVIX_NODE_FORM 1
 #include <emmintrin.h>
 #else
-#define DOVIX_SSE2_NODES 0
+#define DOVIX_NODE_FORM 0
 #endif
+#define DOVIX_SSE2_NODES (DOVIX_NODE_FORM == 1)
+
+#include "node_form.h"
 
 namespace dovix {
 
@@ -48,7 +57,15 @@ static inline void add_quarter(int *node, const int *step, __m128i sign, int q)
 static inline void add_from(int *node, int b, int amount)
 {
     const int *step = kStep + kFan - b;
-#if DOVIX_SSE2_NODES
+#if DOVIX_NODE_FORM == 2
+    const __m256i sign = _mm256_set1_epi32(amount < 0 ? -1 : 0);
+    for (int h = 0; h < 2; ++h) {
+        __m256i *at = reinterpret_cast<__m256i *>(node) + h;
+        const __m256i change = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(step) + h);
+        _mm256_storeu_si256(at, _mm256_add_epi32(_mm256_loadu_si256(at),
+                                                 _mm256_sub_epi32(_mm256_xor_si256(change, sign), sign)));
+    }
+#elif DOVIX_SSE2_NODES
     const __m128i sign = _mm_set1_epi32(amount < 0 ? -1 : 0);
     add_quarter(node, step, sign, 0);
     add_quarter(node, step, sign, 1);
@@ -79,8 +96,37 @@ static inline int before_child(const int *node, int b)
 }
 
 /* A node's sixteen entries while a descent works on them, in vector
- * registers where there are any. */
-#if DOVIX_SSE2_NODES
+ * registers where there are any.  The AVX2 form's type has a name of its
+ * own (an inline namespace), as it is laid out otherwise in its file. */
+#if DOVIX_NODE_FORM == 2
+inline namespace avx2_nodes {
+struct NodeCounts {
+    __m256i half[2];
+};
+}
+
+static inline NodeCounts load_node(const int *node)
+{
+    const __m256i *at = reinterpret_cast<const __m256i *>(node);
+    return NodeCounts{{_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)}};
+}
+
+static inline void store_node(int *node, const NodeCounts &counts)
+{
+    __m256i *at = reinterpret_cast<__m256i *>(node);
+    _mm256_storeu_si256(at, counts.half[0]);
+    _mm256_storeu_si256(at + 1, counts.half[1]);
+}
+
+static inline int seat_past_marks(NodeCounts &counts, const __m256i *marked)
+{
+    const __m256i all = _mm256_set1_epi32(-1);
+    counts.half[0] = _mm256_sub_epi32(counts.half[0], _mm256_xor_si256(marked[0], all));
+    counts.half[1] = _mm256_sub_epi32(counts.half[1], _mm256_xor_si256(marked[1], all));
+    return _mm256_movemask_ps(_mm256_castsi256_ps(marked[0])) |
+           (_mm256_movemask_ps(_mm256_castsi256_ps(marked[1])) << 8);
+}
+#elif DOVIX_SSE2_NODES
 struct NodeCounts {
     __m128i quarter[4];
 };
@@ -150,7 +196,12 @@ static inline void store_node(int *node, const NodeCounts &counts)
  * any other gains one. */
 static inline int choose_exact(NodeCounts &counts, int limit)
 {
-#if DOVIX_SSE2_NODES
+#if DOVIX_NODE_FORM == 2
+    const __m256i threshold = _mm256_set1_epi32(limit);
+    const __m256i below[2] = {_mm256_cmpgt_epi32(threshold, counts.half[0]),
+                              _mm256_cmpgt_epi32(threshold, counts.half[1])};
+    return __builtin_ctz(~seat_past_marks(counts, below));
+#elif DOVIX_SSE2_NODES
     const __m128i threshold = _mm_set1_epi32(limit);
     const __m128i below[4] = {_mm_cmplt_epi32(counts.quarter[0], threshold),
                               _mm_cmplt_epi32(counts.quarter[1], threshold),
@@ -181,7 +232,17 @@ static inline int choose_exact(NodeCounts &counts, int limit)
  * step unless rounding (counts beyond 2^24, or alpha within about 2^-19 of
  * 1) breaks the order of the estimates; the counts are put right when it
  * does. */
-#if DOVIX_SSE2_NODES
+#if DOVIX_NODE_FORM == 2
+/* _CMP_LT_OQ is the ordered, quiet comparison of SSE's cmpltps: false
+ * where either side is NaN. */
+static inline __m256i half_short(const NodeCounts &counts, const float *discount,
+                                 __m256 cap, __m256 threshold, int h)
+{
+    const __m256 estimates = _mm256_sub_ps(_mm256_cvtepi32_ps(counts.half[h]),
+                                           _mm256_min_ps(_mm256_loadu_ps(discount + 8 * h), cap));
+    return _mm256_castps_si256(_mm256_cmp_ps(estimates, threshold, _CMP_LT_OQ));
+}
+#elif DOVIX_SSE2_NODES
 static inline __m128i quarter_short(const NodeCounts &counts, const float *discount,
                                     __m128 cap, __m128 threshold, int q)
 {
@@ -194,14 +255,21 @@ static inline __m128i quarter_short(const NodeCounts &counts, const float *disco
 static inline int choose_discounted(NodeCounts &counts, const float *discount, float cap,
                                     double limit, int last)
 {
-#if DOVIX_SSE2_NODES
+#if DOVIX_NODE_FORM != 0
     const NodeCounts before = counts;
+#if DOVIX_NODE_FORM == 2
+    const __m256 threshold = _mm256_set1_ps(static_cast<float>(limit));
+    const __m256 capped = _mm256_set1_ps(cap);
+    const __m256i short_of[2] = {half_short(counts, discount, capped, threshold, 0),
+                                 half_short(counts, discount, capped, threshold, 1)};
+#else
     const __m128 threshold = _mm_set1_ps(static_cast<float>(limit));
     const __m128 capped = _mm_set1_ps(cap);
     const __m128i short_of[4] = {quarter_short(counts, discount, capped, threshold, 0),
                                  quarter_short(counts, discount, capped, threshold, 1),
                                  quarter_short(counts, discount, capped, threshold, 2),
                                  quarter_short(counts, discount, capped, threshold, 3)};
+#endif
     const int shorts = seat_past_marks(counts, short_of);
     const int first = __builtin_ctz(~shorts);
     const int b = first < last ? first : last;

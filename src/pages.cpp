@@ -17,6 +17,9 @@ void prefer_huge_pages(int *start, long long count)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     const std::uintptr_t huge = 1 << 21;
+    /* a small draw's vectors hold no whole huge page: ask the system nothing */
+    if (count < static_cast<long long>(huge / sizeof(int)))
+        return;
     const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     std::uintptr_t from = reinterpret_cast<std::uintptr_t>(start);
     std::uintptr_t to = from + static_cast<std::uintptr_t>(count) * sizeof(int);

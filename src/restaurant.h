@@ -23,8 +23,7 @@ struct Restaurant {
     float node_discount[kMaxDepth + 1][kFan];
 };
 
-/* Points the tree into the work vectors of a draw of n customers and works
- * out every node entry's discount. */
+/* Points the tree into the work vectors of a draw of n customers. */
 static inline void prepare_restaurant(Restaurant &restaurant, int n, double alpha,
                                       int *occupancy, int *scratch)
 {
@@ -32,6 +31,14 @@ static inline void prepare_restaurant(Restaurant &restaurant, int n, double alph
     clear_map(restaurant.map, alpha);
     restaurant.alpha = alpha;
     restaurant.sound = true;
+}
+
+/* Works out every node entry's discount, once the tree is planted in a
+ * restaurant with a discount: a small draw that stays with the scan, or
+ * one without a discount, never reads them. */
+static inline void prepare_node_discounts(Restaurant &restaurant)
+{
+    const double alpha = restaurant.alpha;
     for (int d = 0; d <= kMaxDepth; ++d)
         for (int b = 0; b < kFan; ++b)
             restaurant.node_discount[d][b] = static_cast<float>(

@@ -28,6 +28,20 @@ double first_real(SEXP x)
     return REAL(x)[0];
 }
 
+/* A draw of up to this many customers keeps its work vectors, some 70 kB,
+ * in the routine's own frame: allocated afresh as R vectors each call, they
+ * cost a page fault every 4 kB, a fifth of a draw of 10^4 customers. */
+const int kFrameCustomers = 16384;
+const int kLineInts = 64 / static_cast<int>(sizeof(int));
+
+/* The count tree's nodes are 64-byte lines: started on a line boundary,
+ * each is read with one cache line rather than two. */
+int *on_line(int *work)
+{
+    const unsigned long long at = reinterpret_cast<unsigned long long>(work);
+    return reinterpret_cast<int *>((at + 63) & ~63ULL);
+}
+
 /* Common to both routines once their parameters are accepted.  Every
  * refusal happens before the first allocation and before the generator is
  * touched, so a refused call leaves the random stream where it was. */
@@ -37,19 +51,24 @@ SEXP draw_partition(int n, double alpha, double theta)
         Rf_error("n must be a non-negative integer");
 
     SEXP label = Rf_protect(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(n)));
-    SEXP occupancy = Rf_protect(Rf_allocVector(
-        INTSXP, static_cast<R_xlen_t>(occupancy_length(n))));
-    SEXP scratch = Rf_protect(Rf_allocVector(
-        INTSXP, static_cast<R_xlen_t>(table_index_length(n))));
+    /* both lengths are multiples of a line, so the levels start on lines too */
+    const long long occupancy = occupancy_length(n);
+    const long long work_length = occupancy + table_index_length(n) + kLineInts;
+    alignas(64) int in_frame[kFrameCustomers + kFrameCustomers / 8 + 2 * kLineInts];
+    const bool in_r_vector = work_length > static_cast<long long>(sizeof in_frame / sizeof(int));
+    int *work = in_frame;
+    if (in_r_vector)
+        work = INTEGER(Rf_protect(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(work_length))));
+    work = on_line(work);
 
     GetRNGstate();
-    const bool sound = n == 0 || seat_customers(n, alpha, theta, INTEGER(label),
-                                                INTEGER(occupancy), INTEGER(scratch));
+    const bool sound = n == 0 || seat_customers(n, alpha, theta, INTEGER(label), work,
+                                                work + occupancy);
     PutRNGstate();
     if (!sound)
         Rf_error("the count tree or a rounding map is unsound after a draw of %d customers", n);
 
-    Rf_unprotect(3);
+    Rf_unprotect(in_r_vector ? 2 : 1);
     return label;
 }
 

@@ -113,3 +113,19 @@ start_cluster <- function(workers, tries = 3) {
     Sys.sleep(5)
   }
 }
+
+# Runs `code` with the portable node operations (SSE2 on x86-64), which
+# the kernel otherwise leaves for AVX2 where the processor has it: it reads
+# DOVIX_PORTABLE_NODES once a draw, when it plants the tree.
+with_portable_nodes <- function(code) {
+  old <- Sys.getenv("DOVIX_PORTABLE_NODES", unset = NA)
+  Sys.setenv(DOVIX_PORTABLE_NODES = "1")
+  on.exit(if (is.na(old)) Sys.unsetenv("DOVIX_PORTABLE_NODES") else Sys.setenv(DOVIX_PORTABLE_NODES = old))
+  force(code)
+}
+
+# Whether this processor has AVX2, where the system tells.
+has_avx2 <- function() {
+  flags <- tryCatch(readLines("/proc/cpuinfo", warn = FALSE), error = function(e) character())
+  any(grepl("^flags.*\\bavx2\\b", flags))
+}

@@ -89,3 +89,69 @@ test_that("the routines read only the first element of each argument", {
   set.seed(8)
   expect_identical(long, rgcrp(30, 0.4, 2))
 })
+
+# rgcrp() checks its common call inline and sends anything else to the
+# gate: each condition of the inline check fails on its own here, and the
+# call must be refused as the gate refuses it, with the gate's class.
+test_that("rgcrp() refuses through its inline check as the gate does", {
+  bad_n <- "`n` must be a single whole number from 0 to 2147483647"
+  not_number <- function(arg) sprintf("`%s` must be a single non-missing number", arg)
+  day <- as.Date("2026-01-05")
+  refusals <- list(
+    list(quote(rgcrp(-1, 0.5, 1)), bad_n),
+    list(quote(rgcrp(-1L, 0.5, 1)), bad_n),
+    list(quote(rgcrp(2.5, 0.5, 1)), bad_n),
+    list(quote(rgcrp(NA_real_, 0.5, 1)), bad_n),
+    list(quote(rgcrp(NA_integer_, 0.5, 1)), bad_n),
+    list(quote(rgcrp(NaN, 0.5, 1)), bad_n),
+    list(quote(rgcrp(Inf, 0.5, 1)), bad_n),
+    list(quote(rgcrp(2^31, 0.5, 1)), bad_n),
+    list(quote(rgcrp(2147483647.5, 0.5, 1)), bad_n),
+    list(quote(rgcrp(c(2, 3), 0.5, 1)), bad_n),
+    list(quote(rgcrp(numeric(0), 0.5, 1)), bad_n),
+    list(quote(rgcrp("3", 0.5, 1)), bad_n),
+    list(quote(rgcrp(structure(5, class = "Date"), 0.5, 1)), bad_n),
+    list(quote(rgcrp(5, c(0.5, 0.5), 1)), not_number("alpha")),
+    list(quote(rgcrp(5, numeric(0), 1)), not_number("alpha")),
+    list(quote(rgcrp(5, NA_real_, 1)), not_number("alpha")),
+    list(quote(rgcrp(5, "0.5", 1)), not_number("alpha")),
+    list(quote(rgcrp(5, day - as.numeric(day), 1)), not_number("alpha")),
+    list(quote(rgcrp(5, 0.5, c(1, 2))), not_number("theta")),
+    list(quote(rgcrp(5, 0.5, numeric(0))), not_number("theta")),
+    list(quote(rgcrp(5, 0.5, NA_real_)), not_number("theta")),
+    list(quote(rgcrp(5, 0.5, day)), not_number("theta")),
+    list(quote(rgcrp(5, 0.5, -Inf)), "theta must be >= -alpha"),
+    list(quote(rgcrp(5, 1 - 2^-53, -1)), "theta must be >= -alpha"),
+    list(quote(rgcrp(5, -2^-1074, 1)), "species is more than 2^53 can count", "dovix_beyond_reach"),
+    list(quote(rgcrp(5, Inf, -Inf)), "alpha must be in [0,1)")
+  )
+  expect_all_refused(refusals)
+})
+
+# What the inline check takes must be drawn as the gate draws it: the
+# same labels from the same seed as the gate's own path, at the edges of
+# each range, with n given as a double or an integer.
+test_that("rgcrp() draws through its inline check as through the gate", {
+  cases <- expand.grid(n = c(0, -0, 1, 2, 300), alpha = c(-0, 0, 0.5, 1 - 2^-53),
+                       theta = c(0, 1, 1e5, Inf), KEEP.OUT.ATTRS = FALSE)
+  cases <- rbind(cases, data.frame(n = 40, alpha = c(0, 0.3, 1 - 2^-53), theta = c(-0, -0.3, -(1 - 2^-53))))
+  for (r in seq_len(nrow(cases))) {
+    n <- cases$n[r]
+    alpha <- cases$alpha[r]
+    theta <- cases$theta[r]
+    info <- sprintf("n = %g, alpha = %.17g, theta = %g", n, alpha, theta)
+    set.seed(r)
+    through_gate <- dovix:::seated_labels(as.integer(n), alpha, theta)
+    after_gate <- .Random.seed
+    for (drawn_n in list(n, as.integer(n))) {
+      set.seed(r)
+      expect_identical(rgcrp(drawn_n, alpha, theta), through_gate, info = info)
+      expect_identical(.Random.seed, after_gate, info = info)
+    }
+  }
+  # names are no class: the inline check takes them, and drops them as the gate does
+  set.seed(1)
+  named <- rgcrp(c(n = 50), c(alpha = 0.5), c(theta = 2))
+  set.seed(1)
+  expect_identical(named, rgcrp(50L, 0.5, 2L))
+})

@@ -26,7 +26,10 @@ test_that("a user-supplied generator is used as it is", {
 })
 
 # Independent L'Ecuyer-CMRG streams, one per job, give the same draws
-# whichever worker process runs a job, and however many workers there are.
+# whichever worker process runs a job, and however many workers there are,
+# as the README's section on many cores says: with the jobs handed out in
+# order or as workers come free, and in forked processes. Each job draws
+# on the scan, on a tree planted early in a small draw, and on a large one.
 test_that("parallel streams reproduce draws across worker processes", {
   jobs <- 6
   with_generator("L'Ecuyer-CMRG", {
@@ -37,16 +40,25 @@ test_that("parallel streams reproduce draws across worker processes", {
   })
   job <- function(stream) {
     assign(".Random.seed", stream, envir = globalenv())
-    dovix::rgcrp(5000, alpha = 0.5, theta = 1)
+    list(dovix::rgcrp(5000, alpha = 0.5, theta = 1), dovix::rgcrp(400, alpha = 0.9, theta = 1e3),
+         dovix::rgcrp(30, alpha = 0, theta = 1), dovix::rgcrp(2e5, alpha = 0.75, theta = 10))
   }
   # each job sets the session's seed, and with it the generator's kind
   in_this_process <- with_generator("L'Ecuyer-CMRG", lapply(streams, job))
+  # R CMD check allows two processes at once
   for (workers in 1:2) {
     cluster <- start_cluster(workers)
     parallel::clusterCall(cluster, .libPaths, .libPaths())
-    in_workers <- parallel::parLapply(cluster, rev(streams), job)
+    in_order <- rev(parallel::parLapply(cluster, rev(streams), job))
+    as_workers_come_free <- parallel::clusterApplyLB(cluster, streams, job)
     parallel::stopCluster(cluster)
-    expect_identical(rev(in_workers), in_this_process, info = sprintf("%d workers", workers))
+    expect_identical(in_order, in_this_process, info = sprintf("%d workers", workers))
+    expect_identical(as_workers_come_free, in_this_process,
+                     info = sprintf("%d workers, load-balanced", workers))
+  }
+  if (.Platform$OS.type == "unix") {
+    forked <- with_generator("L'Ecuyer-CMRG", parallel::mclapply(streams, job, mc.cores = 2))
+    expect_identical(forked, in_this_process, info = "forked")
   }
   expect_false(identical(in_this_process[[1]], in_this_process[[2]]))
 })

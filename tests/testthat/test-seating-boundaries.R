@@ -201,3 +201,47 @@ test_that("targets at tables opened since the bounds were worked out are seated 
   fed <- with_fed_uniforms(c(later_u, aimed$u), rgcrp(length(later) + 300, alpha, theta))
   expect_identical(fed$value[-seq_along(later)], aimed$labels)
 })
+
+# Draws of up to a thousand customers now plant the tree as soon as their
+# scans grow long, and a customer whose target lies past the bracket of
+# the whole sum opens a table without a scan. Each path is forced: theta
+# of 1e4 and more opens a table for nearly every customer, so that the few
+# who join scan hundreds of tables and the tree is planted within the
+# prefix; theta = 0.5 without a discount keeps the tables under 17, where
+# the scan is never left. The aimed customers take the total below their
+# thousand, on the running sums of any table, or of the newest one, which
+# is the whole sum: a tie there joins the last table, and one step past it
+# opens a new one, on either path.
+test_that("small draws on either path seat aimed targets as the scan seats them", {
+  cases <- data.frame(
+    alpha = c(0, 0.1, 0.3, 0.9, 0.5, 0, 0.5, 0.1, 0.9),
+    theta = c(1e4, 1e5, 2e4, 1e4, 1e3, 0.5, 0.2, 1, 0.1),
+    n = c(600, 500, 400, 300, 500, 700, 300, 600, 40)
+  )
+  for (r in seq_len(nrow(cases))) {
+    alpha <- cases$alpha[r]
+    theta <- cases$theta[r]
+    n <- cases$n[r]
+    set.seed(r)
+    prefix_u <- runif(n - 1)
+    prefix <- linear_scan(prefix_u, alpha, theta)
+    for (newest in c(0L, 1L, 3L)) {
+      aimed <- boundary_uniforms(prefix, alpha, theta, 300, r + 10 * newest, newest = newest)
+      fed <- with_fed_uniforms(c(prefix_u, aimed$u), rgcrp(n + 300, alpha, theta))
+      info <- sprintf("alpha = %g, theta = %g, n = %d, newest = %d, tables = %d",
+                      alpha, theta, n, newest, max(prefix))
+      expect_identical(fed$value, c(prefix, aimed$labels), info = info)
+      expect_identical(fed$left, 0, info = info)
+    }
+  }
+})
+
+# Without an aim, from the first customer: every draw of 2 to 200
+# customers in regimes of few and of many tables.
+test_that("every small draw is the scan's, whatever its size", {
+  for (params in list(c(0, 1), c(0, 1e5), c(0.5, 1e3), c(0.9, 1), c(0.75, 5))) {
+    for (n in c(2:40, seq(45, 200, by = 5))) {
+      expect_scan_draw(n, n, params[1], params[2])
+    }
+  }
+})

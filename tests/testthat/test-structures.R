@@ -1,5 +1,5 @@
 # The kernel's count tree and rounding map against their verifiers, built by
-# a small harness from the package's own sources in both forms of the node
+# a small harness from the package's own sources in each form of the node
 # operations. The sources are those of the tree being tested: beside the
 # tests in a source checkout, or the copy R CMD check keeps.
 kernel_sources <- function() {
@@ -8,6 +8,10 @@ kernel_sources <- function() {
   }
   NULL
 }
+
+# The forms of the node operations this processor can run: AVX2's only
+# where it has AVX2.
+node_forms <- function() c("vector", "plain", if (has_avx2()) "avx2")
 
 structures_harness <- local({
   built <- list()
@@ -19,7 +23,7 @@ structures_harness <- local({
         c(test_path("compiled", "structures.cpp"),
           file.path(src, c("count_tree.cpp", "rounding_map.cpp", "binade.cpp"))),
         headers = list.files(src, pattern = "[.]h$", full.names = TRUE),
-        flags = if (form == "plain") "-DDOVIX_PLAIN_NODES" else "")
+        flags = switch(form, plain = "-DDOVIX_PLAIN_NODES", avx2 = "-mavx2 -DDOVIX_AVX2_NODES", ""))
     }
     built[[form]]
   }
@@ -32,7 +36,7 @@ seats <- as.integer(c(3, 20, 4999, 5000, 5001, 17, 0, 5002, 300))
 
 test_that("the count tree's verifier passes a sound tree and rejects each planted fault", {
   skip_if(is.null(kernel_sources()), "the kernel's sources are not at hand")
-  for (form in c("vector", "plain")) {
+  for (form in node_forms()) {
     sound <- function(which) {
       .Call(getNativeSymbolInfo("corrupted_tree_sound", structures_harness(form)),
             planted, seats, as.integer(which))
@@ -44,7 +48,7 @@ test_that("the count tree's verifier passes a sound tree and rejects each plante
 
 test_that("the rounding map's verifier passes a sound map and rejects each planted fault", {
   skip_if(is.null(kernel_sources()), "the kernel's sources are not at hand")
-  for (form in c("vector", "plain")) {
+  for (form in node_forms()) {
     for (alpha in c(0.5, 0.1, 0.9)) {
       map <- function(which) {
         .Call(getNativeSymbolInfo("corrupted_map_sound", structures_harness(form)),
