@@ -182,7 +182,13 @@ faults <- list(
   fault("R/law-franchise-partition.R", "((reached - 1) %/% stride[j]) %% (n[j] + 1)", "(reached %/% stride[j]) %% (n[j] + 1)", "the states' table counts decoded one place off"),
   fault("R/law-franchise-partition.R", "opening[k + (k == 0)] - sum(", "opening[k] - sum(", "a restaurant without customers read at no tables"),
   fault("R/gauss_beta.R", "coupling[1L] <- 4 * (1 + a) * (1 + b) / ((2 + a + b)^2 * (3 + a + b))", "coupling[1L] <- 4 * (1 + a) * (1 + b) / ((2 + a + b) * (3 + a + b))", "the first off-diagonal entry without its squared denominator"),
-  fault("R/gate.R", "  if (alpha0 >= 1) {", "  if (alpha0 > 1) {", "alpha0 = 1 let through to the draws")
+  fault("R/gate.R", "  if (alpha0 >= 1) {", "  if (alpha0 > 1) {", "alpha0 = 1 let through to the draws"),
+  fault("R/law-shared-dishes.R", "    2 * new_dishes_product(second, first, alpha0, theta0)", "    2 * new_dishes_product(first, second, alpha0, theta0)", "E[K_2 J_1] taken as E[K_1 J_2]"),
+  fault("R/law-shared-dishes.R", "alone <- list(n = franchise$n[j], alpha = franchise$alpha[j],", "alone <- list(n = franchise$n[j], alpha = franchise$alpha[1L],", "the second restaurant's tables with the first's discount"),
+  fault("R/law-shared-dishes.R", "w <- if (opening_weight(2, alpha0, theta0) == 0)", "w <- if (opening_weight(3, alpha0, theta0) == 0)", "W_2 taken as 1 with three dishes, not only two"),
+  fault("R/gate.R", "missing_nan = missing && all(is.nan(given[is.na(given)]))", "missing_nan = missing && any(is.nan(given[is.na(given)]))", "a franchise with NA and NaN answered NaN"),
+  fault("R/gate.R", "dishes <- as.character(unique(as.vector(dish)))", "dishes <- sort(as.character(unique(as.vector(dish))))", "the dishes sorted, not in order of first use"),
+  fault("R/draw-franchise.R", "draw_openings(nsim, franchise$n[j], 0, 0, franchise$alpha[j], franchise$theta[j])", "draw_openings(nsim, franchise$n[j], 0, 0, franchise$alpha[j], franchise$theta[1L])", "rdishes() with the first restaurant's theta for all")
 )
 
 args <- commandArgs(TRUE)
