@@ -237,14 +237,28 @@ discount_interval <- function(fit, drop) {
   if (is.infinite(at)) {
     return(c(-Inf, if (unbounded) 0 else -abundance_end(gap, log(1e6 * data$n^2 / drop), TRUE)))
   }
-  if (at == 0) at <- exp(-log(data$n) - 10)
-  near <- if (unbounded) 0 else abundance_end(gap, log(at), TRUE)
-  far <- if (uniform_best(data) >= cutoff) Inf else abundance_end(gap, log(at), FALSE)
+  from <- log(at)
+  if (at == 0) {
+    # the profile falls from its end at a = 0 about in proportion to a: a
+    # start of 1e-10 / n is inside the cut at common levels, a tiny level
+    # needs a smaller one, and where none down to the least double is
+    # inside, the interval is (-a, 0] at that a, the estimate to rounding
+    from <- -log(data$n) - 10
+    while (gap(from) < 0) {
+      if (from - 10 < log(.Machine$double.xmin)) return(c(-exp(from), 0))
+      from <- from - 10
+    }
+  }
+  near <- if (unbounded) 0 else abundance_end(gap, from, TRUE)
+  far <- if (uniform_best(data) >= cutoff) Inf else abundance_end(gap, from, FALSE)
   c(-far, -near)
 }
 
 # The a where the profile leaves the region, going down (toward 0) or up.
 abundance_end <- function(gap, from, down) {
+  # at a tiny level the cut can lie within the profile's rounding of the
+  # maximum: the end is the estimate itself
+  if (gap(from) < 0) return(exp(from))
   step <- if (down) -1 else 1
   to <- from + step
   while (gap(to) >= 0) {

@@ -483,3 +483,43 @@ test_that("a finite fit at alpha = -Inf predicts, plots and curves as the unifor
   # alpha's interval ends at 0 where the one-parameter formula lies within the cut
   expect_identical(confint(fit)[["alpha", 2]], 0)
 })
+
+test_that("the finite fit's profile intervals at tiny levels close on the estimate", {
+  # alpha-hat = 0 (m = Inf), where the search for alpha's lower end starts
+  # far below 1 / n, and a finite m, where the cut nears the maximum
+  x <- rep(1:7, c(3, 1, 1, 1, 1, 1, 1))
+  at_zero <- fit_gcrp(x, finite = TRUE)
+  expect_identical(coef(at_zero)[["species"]], Inf)
+  sizes <- c(30, 25, 22, 20, 18, 15, 12, 10, 9, 8, 6, 5, 4, 3, 2, 2, 1, 1, 1)
+  whole <- fit_gcrp(sizes = sizes, finite = TRUE)
+  levels <- c(0.5, 1e-2, 1e-3, 1e-6, 1e-12)
+  for (fit in list(at_zero, whole)) {
+    estimate <- coef(fit)
+    ends <- lapply(levels, function(level) confint(fit, level = level))
+    for (i in seq_along(levels)) {
+      info <- sprintf("level %g, m-hat = %g", levels[i], estimate[["species"]])
+      expect_lte(ends[[i]]["alpha", 1], estimate[["alpha"]])
+      expect_gte(ends[[i]]["alpha", 2], estimate[["alpha"]])
+      expect_lte(ends[[i]]["species", 1], estimate[["species"]])
+      expect_gte(ends[[i]]["species", 2], estimate[["species"]])
+      # nested in the interval of the larger level
+      if (i > 1) {
+        expect_gte(ends[[i]]["alpha", 1], ends[[i - 1]]["alpha", 1], label = info)
+        expect_lte(ends[[i]]["alpha", 2], ends[[i - 1]]["alpha", 2], label = info)
+      }
+    }
+    # at 1e-12 the cut is within rounding of the maximum: alpha's ends are the estimate's
+    expect_equal(ends[[5]]["alpha", ], rep(estimate[["alpha"]], 2), tolerance = 1e-6,
+                 ignore_attr = TRUE)
+  }
+  # at alpha-hat = 0 the lower end lies on the cut: the best whole m at that
+  # alpha, by the density, is the maximum less qchisq(level, 1) / 2
+  for (level in c(1e-2, 1e-3)) {
+    a <- -confint(at_zero, level = level)[["alpha", 1]]
+    expect_lt(a, 1e-3)
+    best <- stats::optimize(function(log_m) dgcrp(x, -a, round(exp(log_m)) * a, log = TRUE),
+                            c(log(7), log(1e12)), maximum = TRUE, tol = 1e-9)$objective
+    expect_equal(best, logLik(at_zero)[1] - stats::qchisq(level, 1) / 2, tolerance = 1e-12,
+                 info = sprintf("level %g", level))
+  }
+})
