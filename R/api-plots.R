@@ -108,7 +108,9 @@ not_shown_note <- function(unshown) {
 # passes in `...` sets the first panel; its x limits and log x hold for
 # both, so that the panels line up.
 plot_curve <- function(x, coverage, ...) {
+  # a size asked for twice is the same point of the curve: drawn once
   curve <- x[order(x$size), ]
+  curve <- curve[!duplicated(curve$size), ]
   seen <- attr(x, "observed")
   dots <- list(...)
   # one panel and mgp as they were; the margins stay, so that what is added
@@ -402,8 +404,9 @@ run_meets <- function(run, edges) {
   if (from > to) return(FALSE)
   # dense enough that a line crossing the box is caught between samples
   at <- sort(unique(c(seq(from, to, length.out = 101), x[x >= from & x <= to])))
-  low <- stats::approx(x, user_y(run$low)[kept], at)$y
-  high <- stats::approx(x, user_y(run$high)[kept], at)$y
+  # where a run passes one x twice, the most it spans there
+  low <- stats::approx(x, user_y(run$low)[kept], at, ties = min)$y
+  high <- stats::approx(x, user_y(run$high)[kept], at, ties = max)$y
   any(high >= edges[["bottom"]] & low <= edges[["top"]])
 }
 

@@ -299,3 +299,16 @@ test_that("the plots hold in their frames what they draw", {
   plot(tables_curve(fit_gcrp(frequencies = tomato_est), 2586 * c(2, 3)))
   expect_lte(par("usr")[1], 2586)
 })
+
+test_that("a size asked for twice draws the picture of the size asked for once", {
+  open_display()
+  on.exit(dev.off())
+  fit <- fit_gcrp(sizes = c(5, 1))
+  # n = 6 among the sizes twice, and a size below it twice, in any order
+  for (coverage in c(FALSE, TRUE)) {
+    expect_no_warning(plot(tables_curve(fit, c(9, 6, 3, 6, 3)), coverage = coverage))
+    twice <- panels()
+    plot(tables_curve(fit, c(3, 6, 9)), coverage = coverage)
+    expect_identical(twice, panels(), info = sprintf("coverage = %s", coverage))
+  }
+})
