@@ -259,3 +259,162 @@ test_that("bad input is refused, and a franchise out of range answered NaN, in t
   expect_warning(value <- ddishes(1.5, 3), "non-integer `d` values have probability 0")
   expect_identical(value, 0)
 })
+
+# The moments of the shared dishes summed over every pair of table counts,
+# sharing nothing with the package: each restaurant's law of its tables by
+# the seating recursion, and, given a and b tables, the top level's
+# partition of the a + b tables by the exchangeable partition formula
+# V(N, K) prod_i (1 - alpha0)_(n_i - 1), summed over the partitions with
+# the exponential generating functions of their blocks: H(u, v) for every
+# block and M(u, v) for the blocks with tables of both restaurants, so that
+# sum s N(a, b, K, s) = a! b! [u^a v^b] M H^(K - 1) / (K - 1)! and
+# sum s (s - 1) N(a, b, K, s) = a! b! [u^a v^b] M^2 H^(K - 2) / (K - 2)!.
+# Every term is >= 0.
+tables_law_by_recursion <- function(n, alpha, theta) {
+  p <- 1
+  if (n == 0) return(p)
+  if (is.infinite(theta)) return(c(numeric(n), 1))
+  for (i in seq_len(n) - 1) {
+    k <- seq_along(p) - 1
+    stay <- if (i == 0) 0 * p else p * (i - k * alpha) / (i + theta)
+    open <- if (i == 0) p else p * (theta + k * alpha) / (i + theta)
+    p <- c(stay, 0) + c(0, open)
+  }
+  p  # P(T = 0), ..., P(T = n)
+}
+
+shared_moments_by_blocks <- function(n, alpha, theta, alpha0, theta0) {
+  alpha <- rep_len(alpha, 2)
+  theta <- rep_len(theta, 2)
+  first <- tables_law_by_recursion(n[1], alpha[1], theta[1])
+  second <- tables_law_by_recursion(n[2], alpha[2], theta[2])
+  a <- 0:n[1]
+  b <- 0:n[2]
+  size <- outer(a, b, `+`)
+  block <- vapply(0:sum(n), function(m) prod(seq_len(max(m - 1, 0)) - alpha0), 1)
+  H <- matrix(block[size + 1], length(a), length(b)) / outer(factorial(a), factorial(b))
+  H[1, 1] <- 0
+  M <- H
+  M[1, ] <- 0
+  M[, 1] <- 0
+  # the product of two series in u and v, cut at u^n1 v^n2
+  product <- function(X, Y) {
+    shifts <- lapply(seq_len(nrow(Y)), function(r) {
+      t <- matrix(0, ncol(Y), ncol(Y))
+      for (j in seq_len(ncol(Y))) t[j:ncol(Y), j] <- Y[r, 1:(ncol(Y) + 1 - j)]
+      t
+    })
+    R <- 0 * X
+    for (p in seq_len(nrow(X))) for (i in seq_len(p)) R[p, ] <- R[p, ] + shifts[[p - i + 1]] %*% X[i, ]
+    R
+  }
+  opening <- function(K) prod(theta0 + seq_len(max(K - 1, 0)) * alpha0)
+  power <- 0 * H
+  power[1, 1] <- 1
+  all <- once <- twice <- 0 * H
+  for (K in 0:sum(n)) {  # power = H^K / K!
+    all <- all + opening(K) * power
+    once <- once + opening(K + 1) * power
+    twice <- twice + opening(K + 2) * power
+    power <- product(power, H) / (K + 1)
+  }
+  scale <- outer(factorial(a), factorial(b)) /
+    matrix(vapply(size, function(N) prod(theta0 + seq_len(max(N - 1, 0))), 1), length(a))
+  shared <- scale * product(M, once)
+  falling <- scale * product(product(M, M), twice)
+  weight <- outer(first, second)
+  mean <- sum(weight * shared)
+  list(total = (scale * all)[-1, -1], mean = mean, variance = sum(weight * (falling + shared)) - mean^2)
+}
+
+test_that("the shared dishes' moments count every table count, to the rounding of their sums", {
+  # forty customers a restaurant leave table counts below 1e-8 that still
+  # move the moments by more than 1e-8; theta = Inf seats its customers
+  # alone, its tables' law a single count past the first
+  cases <- list(
+    list(n = c(40, 40), alpha = 0.5, theta = 1, alpha0 = 0.5, theta0 = 1),
+    list(n = c(4, 6), alpha = 0, theta = c(1, Inf), alpha0 = 0.5, theta0 = 2),
+    list(n = c(30, 25), alpha = c(-0.5, 0.3), theta = c(5, 1), alpha0 = -1, theta0 = 4),
+    list(n = c(35, 20), alpha = 0.2, theta = 3, alpha0 = 0, theta0 = 2),
+    list(n = c(25, 30), alpha = 0.9, theta = -0.85, alpha0 = 0.6, theta0 = -0.5)
+  )
+  for (case in cases) {
+    info <- paste(deparse(case), collapse = "")
+    reference <- shared_moments_by_blocks(case$n, case$alpha, case$theta, case$alpha0, case$theta0)
+    expect_lt(max(abs(reference$total - 1)), 1e-12)
+    expect_relative(call_with(expected_shared_dishes, case), reference$mean, 1e-12, info = info)
+    expect_relative(call_with(var_shared_dishes, case), reference$variance, 1e-12, info = info)
+  }
+})
+
+test_that("the restaurants follow their order of first appearance, or a factor's levels, with their parameters, and the dishes their first use", {
+  # each case as the enumeration lays it out: the restaurants' sizes in
+  # that order and the dishes' labels restaurant by restaurant
+  cases <- list(
+    list(dish = c(1, 1, 2), restaurant = c("b", "b", "a"), alpha = c(0, 0.5), theta = 1,
+         alpha0 = 0, theta0 = 1, n = c(2, 1), key = "1,1,2"),
+    list(dish = c("x", "y", "x", "z"), restaurant = c(2, 1, 1, 2), alpha = c(0.5, 0), theta = c(1, 3),
+         alpha0 = 0.3, theta0 = 1, n = c(2, 2), key = "1,2,3,1"),
+    list(dish = c(1, 2, 2), restaurant = factor(c("a", "z", "a"), levels = c("z", "a", "m")),
+         alpha = c(0.2, 0.6, 0), theta = c(2, 1, 1), alpha0 = 0.4, theta0 = 1.5, n = c(1, 2, 0), key = "1,2,1")
+  )
+  for (case in cases) {
+    info <- paste(deparse(case), collapse = "")
+    reference <- franchise_enumeration(case$n, case$alpha, case$theta, case$alpha0, case$theta0)$partitions
+    expect_relative(partition_call(dfranchise, case, case$dish, case$restaurant), reference[[case$key]], 1e-12,
+                    info = info)
+  }
+  # the next customer of restaurant j, by its label, eats each dish, named
+  # in order of first use, or a new one, with the chances the histories
+  # give: the enumeration's keys with that customer last in the restaurant
+  cases <- list(
+    list(dish = c(1, 1, 2), restaurant = c(2, 1, 1), j = 2, alpha = 0, theta = 1, alpha0 = 0, theta0 = 1,
+         n = c(1, 2), at = 1, key = "1,1,2", names = c("1", "2", "new"),
+         after = c("1,1,1,2", "1,2,1,2", "1,2,1,3")),
+    list(dish = c(1, 1, 2), restaurant = c(2, 1, 1), j = 1, alpha = c(0.5, 0), theta = c(1, 2), alpha0 = 0.3,
+         theta0 = 1, n = c(1, 2), at = 2, key = "1,1,2", names = c("1", "2", "new"),
+         after = c("1,1,2,1", "1,1,2,2", "1,1,2,3")),
+    list(dish = c("b", "a", "b"), restaurant = c(1, 1, 1), j = 1, alpha = 0, theta = 1, alpha0 = 0, theta0 = 1,
+         n = 3, at = 1, key = "1,2,1", names = c("b", "a", "new"), after = c("1,2,1,1", "1,2,1,2", "1,2,1,3")),
+    list(dish = c("x", "y", "x", "z"), restaurant = c("s", "r", "r", "s"), j = "r", alpha = c(0.5, 0),
+         theta = c(1, 3), alpha0 = 0.3, theta0 = 1, n = c(2, 2), at = 2, key = "1,2,3,1",
+         names = c("x", "y", "z", "new"), after = c("1,2,3,1,1", "1,2,3,1,3", "1,2,3,1,2", "1,2,3,1,4"))
+  )
+  for (case in cases) {
+    info <- paste(deparse(case), collapse = "")
+    grown <- case$n
+    grown[case$at] <- grown[case$at] + 1
+    before <- franchise_enumeration(case$n, case$alpha, case$theta, case$alpha0, case$theta0)$partitions
+    after <- franchise_enumeration(grown, case$alpha, case$theta, case$alpha0, case$theta0)$partitions
+    chances <- partition_call(dish_probabilities, case, case$dish, case$restaurant, case$j)
+    expect_named(chances, case$names)
+    expect_relative(unname(chances), as.vector(after[case$after]) / before[[case$key]], 1e-12, info = info)
+  }
+})
+
+test_that("a franchise with NA among NaN is NA, as base R answers", {
+  # dtables() and dnorm() answer NA where any argument is NA, NaN only
+  # where every missing one is NaN; identical() tells them apart, as
+  # expect_identical() does not
+  kind <- function(x) c(na = is.na(x), nan = is.nan(x))
+  expect_identical(kind(dtables(1, 2, alpha = NA, theta = NaN)), kind(NA))
+  calls <- list(
+    quote(ddishes(1, 2, alpha = NA, theta = NaN)),
+    quote(ddishes(1, 2, alpha = NaN, theta = NA)),
+    quote(ddishes(1, c(2, 3), alpha = c(NaN, NA))),
+    quote(pdishes(1, c(2, 3), 0.5, 1, alpha0 = NA, theta0 = NaN)),
+    quote(qdishes(0.5, c(2, NaN), alpha = NA)),
+    quote(expected_dishes(c(NA, 3), theta = NaN)),
+    quote(var_dishes(c(2, 3), alpha = NaN, theta0 = NA)),
+    quote(expected_shared_dishes(c(2, 3), theta = c(NA, NaN))),
+    quote(var_shared_dishes(c(2, 3), alpha0 = NaN, theta0 = NA)),
+    quote(dfranchise(1:2, c(1, 2), alpha = c(NaN, NA)))
+  )
+  for (call in calls) {
+    value <- suppressWarnings(eval(call))
+    expect_identical(kind(value), kind(NA), info = paste(deparse(call), collapse = ""))
+    # with the NA a NaN, NaN
+    nan_only <- parse(text = gsub("NA", "NaN", paste(deparse(call), collapse = ""), fixed = TRUE))[[1L]]
+    expect_identical(kind(suppressWarnings(eval(nan_only))), kind(NaN), info = paste(deparse(nan_only), collapse = ""))
+  }
+})
