@@ -54,12 +54,17 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
     \eqn{m} of species (see Details); \code{alpha} is then estimated, not
     given.}
   \item{object}{a \code{"gcrp_fit"} object.}
+  \item{nsim}{in \code{summary}, the draws or refits of the test of the
+    fit's spectrum (\code{\link{spectrum_test}}), a whole number up to
+    10000; \code{NULL} takes 999 draws given K where alpha is fixed and
+    leaves the bootstrap of the other families out (see Details).}
   \item{digits}{significant digits to print: a whole number from 1 to 22.}
   \item{parm}{the free parameters to give intervals for, by name or
     position among them; all by default.}
   \item{level}{the confidence level of the intervals, or the probability
     that the predictive band holds: a number strictly between 0 and 1;
-    \code{NULL} in \code{predict} leaves the band out.}
+    \code{NULL} in \code{predict} leaves the band out; in \code{summary},
+    the size of the test of the spectrum.}
   \item{m}{numbers of further customers: whole numbers \code{>= 0}.}
   \item{band}{\code{"plug-in"} for the band of the law at the estimate;
     \code{"parameters"} for the band that carries the estimate's own
