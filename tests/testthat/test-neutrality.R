@@ -364,6 +364,47 @@ test_that("theta from k answers each pair, at every k up to a hair below n", {
   # a pair out of range is NaN, with the others answered
   expect_warning(mixed <- estimate_theta(c(16, 5), c(7, 6)), "NaNs produced")
   expect_true(all(is.nan(unlist(mixed[2, 3:6]))) && all(is.finite(unlist(mixed[1, 3:6]))))
+  # a missing pair is NA, not NaN, as a missing argument is in base R
+  missing <- estimate_theta(c(NA, 5), 2)
+  expect_identical(unlist(missing[1, 3:6], use.names = FALSE), rep(NA_real_, 4))
+  expect_identical(missing[2, 3:6], estimate_theta(5, 2)[1, 3:6], ignore_attr = TRUE)
+  # one warning for the call, however many pairs are out of range
+  warned <- character()
+  withCallingHandlers(estimate_theta(c(5, 5, 5), c(6, 7, 2)), warning = function(w) {
+    warned <<- c(warned, conditionMessage(w))
+    invokeRestart("muffleWarning")
+  })
+  expect_identical(warned, "NaNs produced")
+})
+
+test_that("past the chains' reach, E F and sd F are those of the test's own draws", {
+  # a discount at ten million genes: the moments come from the draws given
+  # k, which rsizes_given() makes from the same stream
+  sizes <- c(rep(1, 20), rep(5, 10), 1e7 - 70)
+  n <- sum(sizes)
+  set.seed(1)
+  test <- homozygosity_test(sizes = sizes, alpha = 0.3, nsim = 200)
+  set.seed(1)
+  drawn <- rsizes_given(200, n, length(sizes), 0.3)
+  f <- colSums(drawn^2) / n^2
+  expect_equal(unname(test$estimate[c("E[F | n, k]", "sd[F | n, k]")]), c(mean(f), sd(f)),
+               tolerance = 1e-12)
+  expect_equal(test$estimate[["normalized deviate"]], (sum(sizes^2) / n^2 - mean(f)) / sd(f),
+               tolerance = 1e-12)
+  expect_match(test$method, "E F and sd F estimated from them", fixed = TRUE)
+})
+
+test_that("a test names its data as it was given, by whichever argument", {
+  cases <- list(
+    list(quote(homozygosity_test(sizes = c(5, 3, 2, 1))), "c(5, 3, 2, 1)"),
+    list(quote(configuration_test(sizes = c(5, 3, 2, 1))), "c(5, 3, 2, 1)"),
+    list(quote(homozygosity_test(labels = c(1, 1, 2, 3))), "c(1, 1, 2, 3)"),
+    list(quote(homozygosity_test(frequencies = c(2, 1))), "c(2, 1)"),
+    list(quote(homozygosity_test(c(1, 1, 2, 3))), "c(1, 1, 2, 3)")
+  )
+  for (case in cases) {
+    expect_identical(eval(case[[1]])$data.name, case[[2]], info = deparse(case[[1]]))
+  }
 })
 
 test_that("a Gamma prior narrower than doubles resolve is refused before any grid", {

@@ -178,6 +178,18 @@ test_that("the law's functions refuse bad arguments", {
   one_set <- rtables(1, 40, 0, 1)
   expect_identical(recycled[1], one_set)
   expect_length(recycled, 4L)
+  # each set of parameters takes the stream as its own call would, in the
+  # order the sets first appear, and is drawn with its own values
+  set.seed(8)
+  one_by_one <- c(rtables(1, 40, 0, 1), rtables(1, 40, 0.5, 1), rtables(1, 40, 0, 30),
+                  rtables(1, 40, 0.5, 30))
+  expect_identical(recycled, one_by_one)
+  set.seed(1)
+  alternating <- rtables(6, c(5, 500), c(0, 0.5), 1)
+  set.seed(1)
+  small <- rtables(3, 5, 0, 1)
+  large <- rtables(3, 500, 0.5, 1)
+  expect_identical(alternating, c(rbind(small, large)))
 })
 
 # Closed forms at the ends of the support, on the log scale:
@@ -298,6 +310,19 @@ test_that("every argument recycles, and the result is shaped like the first full
   expect_identical(names(dtables(2, c(a = 3, b = 4))), c("a", "b"))
   expect_identical(dim(ptables(matrix(1:4, 2), 4, c(0, 0.5))), c(2L, 2L))
   expect_identical(dtables(c(NaN, NA, 1), 5), c(NaN, NA, dtables(1, 5)))
+  # a missing value stays NA or NaN as it came, in whichever argument, as
+  # dbinom() keeps it
+  missing <- c(NA, NaN)
+  cases <- list(
+    list(quote(dtables(1, c(NA, NaN, 5))), dtables(1, 5)),
+    list(quote(dtables(1, 5, alpha = c(NA, NaN, 0))), dtables(1, 5, 0)),
+    list(quote(ptables(1, 5, theta = c(NA, NaN, 1))), ptables(1, 5, theta = 1)),
+    list(quote(qtables(0.5, c(NA, NaN, 5))), qtables(0.5, 5)),
+    list(quote(dtables(c(NA, NaN, 1), 5, log = TRUE)), dtables(1, 5, log = TRUE))
+  )
+  for (case in cases) {
+    expect_identical(eval(case[[1]]), c(missing, case[[2]]), info = deparse(case[[1]]))
+  }
   expect_identical(qtables(c(NaN, NA), 5), c(NaN, NA))
   expect_identical(dtables(1, numeric(0)), numeric(0))
 })
