@@ -429,3 +429,20 @@ test_that("with alpha estimated at 0 the band carries theta's spread alone", {
   # a discount too small to show leaves no warning from the limit law's spread
   expect_silent(predict(fit_gcrp(c(1, 1, 2), alpha = 1e-15), c(1e6, 1e12)))
 })
+
+test_that("the limit shape is the tables' Beta where only the diversity's shape is large", {
+  # at n = 1e7 and alpha = 0.05 the diversity S holds a shape of 2e8 and is
+  # normal to rounding, while B ~ Beta(k + theta / alpha, n / alpha - k) holds
+  # 120: the standardized B S is the standardized Beta to within 1 / d
+  p <- c(0.001, 0.025, 0.5, 0.975, 0.999)
+  for (n in c(1e7, 1e9)) {
+    k <- 100
+    alpha <- 0.05
+    theta <- 1
+    a <- k + theta / alpha
+    ab <- (n + theta) / alpha
+    beta_shape <- (stats::qbeta(p, a, ab - a) - a / ab) / sqrt(a * (ab - a) / (ab^2 * (ab + 1)))
+    expect_equal(dovix:::limit_shape(p, n, k, alpha, theta), beta_shape, tolerance = 1e-6,
+                 info = sprintf("n = %g", n))
+  }
+})

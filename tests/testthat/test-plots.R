@@ -312,3 +312,33 @@ test_that("a size asked for twice draws the picture of the size asked for once",
     expect_identical(twice, panels(), info = sprintf("coverage = %s", coverage))
   }
 })
+
+test_that("on a small device the raised frame holds the key above all that is drawn", {
+  pdf(NULL, width = 2, height = 2)
+  dev.control("enable")
+  on.exit(dev.off())
+  spectrum <- plot(fit_gcrp(sizes = c(50, 20, 10, 5, 3, 3, 2, 1, 1, 1)))
+  box <- key_box()
+  usr <- par("usr")
+  # no corner is free here: the frame was raised above the counts' range
+  highest <- log1p(max(c(spectrum$observed, spectrum$upper, 1)))
+  expect_gt(usr[4], highest)
+  expect_gte(box[["bottom"]], highest)
+  expect_lte(box[["top"]], usr[4])
+  expect_gte(box[["left"]], usr[1])
+  expect_lte(box[["right"]], usr[2])
+})
+
+test_that("the coverage panel's range holds the sample's own coverage where no size reaches n", {
+  open_display()
+  on.exit(dev.off())
+  fit <- fit_gcrp(sizes = c(50, 20, 10, 5, 3, 3, 2, 1, 1, 1))
+  curve <- tables_curve(fit, c(10, 30, 50))
+  seen <- attr(curve, "observed")
+  expect_true(all(curve$size < seen[["n"]]))
+  expect_gt(seen[["coverage"]], max(curve$coverage))
+  plot(curve, coverage = TRUE)
+  window <- par("usr")[3:4]
+  expect_lte(window[1], min(curve$coverage))
+  expect_gte(window[2], seen[["coverage"]])
+})

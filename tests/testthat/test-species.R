@@ -463,6 +463,15 @@ test_that("a finite fit at alpha = -Inf predicts, plots and curves as the unifor
     after <- sum(p * (species - 16 - counts)) / species
     expect_equal(ahead$discovery[r], after, tolerance = 1e-12)
   }
+  # the variance of the new species, which the band over the parameters
+  # reads, against the chain's law, down to two species
+  for (case in list(c(2, 1, 3), c(3, 1, 4), c(5, 2, 7), c(8, 3, 12), c(species, 16, 23))) {
+    p <- chain_law(case[3], case[2], case[1])
+    counts <- seq_along(p) - 1
+    expect_equal(dovix:::uniform_new_variance(case[3], case[2], case[1]),
+                 sum(counts^2 * p) - sum(counts * p)^2, tolerance = 1e-12,
+                 info = sprintf("m = %g, K = %g, %g more", case[1], case[2], case[3]))
+  }
   # past the chain, the inclusion-exclusion sums; far past, nothing unseen
   expect_identical(predict(fit, 1e6)[c("lower", "upper")], data.frame(lower = 12, upper = 12))
   expect_identical(predict(fit, c(5, 23), band = "parameters")$method, c("mixed", "mixed"))
