@@ -57,9 +57,9 @@ faults <- list(
   fault("R/fit-prediction.R", "mean(stats::pnorm(x + 0.5, centre", "mean(stats::pnorm(x - 0.5, centre", "the mixed band's continuity correction turned"),
   fault("R/fit-prediction.R", "least_count_reaching(mixed, p, low - 1, high)", "least_count_reaching(mixed, p, low, high)", "the mixed band's search started at its lowest count"),
   fault("R/fit-prediction.R", "spread <- sqrt(1 / fit$information[\"theta\", \"theta\"]) / opening", "spread <- sqrt(1 / fit$information[\"theta\", \"theta\"]) / p$theta", "the spread of log(theta + alpha) as sd(theta) / theta"),
-  fault("R/fit-prediction.R", "jacobian <- diag(c(-1 / a, 1 / species))", "jacobian <- diag(c(1 / a, 1 / species))", "the Jacobian of log |alpha| with its sign turned"),
-  fault("R/api-plots.R", "top <- max(c(spectrum$observed, spectrum$upper, 1))", "top <- max(c(spectrum$observed, 1))", "the spectrum plot's range without the band"),
-  fault("R/api-plots.R", "xlim = range(c(curve$size, n)),", "xlim = range(curve$size),", "the curve plot's range without n"),
+  fault("R/fit-prediction.R", "jacobian <- matrix(c(1 / (p$alpha * (1 - p$alpha)), 1 / opening, 0, 1 / opening), 2L)", "jacobian <- matrix(c(-1 / (p$alpha * (1 - p$alpha)), 1 / opening, 0, 1 / opening), 2L)", "the Jacobian of logit alpha with its sign turned, which turns the lattice's correlation"),
+  fault("R/api-plots.R", "ylim = c(0, max(c(spectrum$observed, spectrum$upper, 1))),", "ylim = c(0, max(c(spectrum$observed, 1))),", "the spectrum plot's range without the band"),
+  fault("R/api-plots.R", "xlim = range(c(curve$size, seen[[\"n\"]])),", "xlim = range(curve$size),", "the curve plot's range without n"),
   fault("R/law-neutrality.R", "p <- (1 + sum(at_most(drawn, observed, slack))) / (nsim + 1)", "p <- sum(at_most(drawn, observed, slack)) / nsim", "the Monte Carlo p-value without the observed configuration"),
   fault("R/law-neutrality.R", "(homozygosity - moments[[\"mean\"]]) / spread", "(moments[[\"mean\"]] - homozygosity) / spread", "Watterson's normalized deviate turned"),
   fault("R/law-given-tables.R", "if (opened[b] < 0) return(0)", "if (opened[b] <= 0) return(0)", "the moments with a discount past the enumeration at few classes"),
@@ -75,7 +75,7 @@ faults <- list(
 
   # the floors, each kind of breach planted in real code
   fault("R/law-chain.R", "  start <- if (seated == 0 && steps > 0)", "  invisible(vapply(list(TRUE), check_flag, TRUE, \"x\"))\n  start <- if (seated == 0 && steps > 0)", "a gate function handed to vapply by an engine"),
-  fault("R/recycle.R", "  size <- do.call(recycled_length, unname(args))", "  size <- do.call(recycled_length, unname(args))\n  if (size < 0) openings_law(NULL)", "the numeric base calling an engine"),
+  fault("R/recycle.R", "  size <- if (min(sizes) == 0) 0L else max(sizes)", "  size <- if (min(sizes) == 0) 0L else max(sizes)\n  if (size < 0) openings_law(NULL)", "the numeric base calling an engine"),
   fault("R/fit-estimates.R", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"\n  if (is.null(data)) partition_line(data)", "an engine calling a front end's helper"),
 
   # the refusals, limits and floors (blind audit)
@@ -110,7 +110,7 @@ faults <- list(
   fault("R/limits.R", "most_sizes <- function() limit(\"max_gigabytes\") * 2^27", "most_sizes <- function() limit(\"max_gigabytes\") * 2^30", "a gigabyte counted as 2^30 sizes, not 2^27 doubles"),
   fault("R/formats.R", "if (value == 1) sub(\"s$\", \"\", names(units)[unit]) else names(units)[unit]", "names(units)[unit]", "duration() without its singular"),
   fault("R/formats.R", "unit <- max(which(seconds >= units), 1L)", "unit <- max(which(seconds > units), 1L)", "duration() of exactly one unit in the unit below"),
-  fault("R/law-cost.R", "stop_beyond_reach <- function(chain, top, instead, reach = limit(\"max_seconds\")) {", "stop_beyond_reach <- function(chain, top, instead, reach = limit(\"exact_seconds\")) {", "the exact law's reach read from exact_seconds"),
+  fault("R/law-cost.R", "stop_beyond_reach <- function(chain, top, instead, reach = limit(\"max_seconds\"), also = NULL) {", "stop_beyond_reach <- function(chain, top, instead, reach = limit(\"exact_seconds\"), also = NULL) {", "the exact law's reach read from exact_seconds"),
   fault("R/law-far-tails.R", "if (seconds > limit(\"max_seconds\")) {", "if (seconds > limit(\"exact_seconds\")) {", "the far tails' reach read from exact_seconds"),
   fault("R/draw-given-tables.R", "if (seconds > limit(\"max_draw_seconds\")) {", "if (seconds > limit(\"max_seconds\")) {", "draws given k limited by max_seconds"),
   fault("R/law-neutrality.R", "if (is.null(nsim) && count <= limit(\"max_configurations\")) {", "if (is.null(nsim) && count <= limit(\"enumerated_moments\")) {", "the exact tests limited by the moments' enumeration"),
@@ -150,7 +150,7 @@ faults <- list(
   fault("R/fit-prediction.R", "length(fit$free) == 1L || fit$boundary ||", "length(fit$free) == 1L ||", "the band at alpha-hat = 0 by the joint curvature"),
   fault("R/law-uniform.R", "expm1(steps * log1p(-1 / (species - 1)^2))", "expm1(steps * log1p(-1 / species^2))", "the uniform variance's pair term with m for m - 1"),
   fault("R/law-uniform.R", "p * (tables + seq_len(top + 1) - 1) / species", "p * (tables + seq_len(top + 1)) / species", "the uniform chain counting one species too many as seen"),
-  fault("R/fit-prediction.R", "findInterval(quantiles, cdf) + 1L", "findInterval(quantiles, cdf)", "the uniform lattice of m one quantile low"),
+  fault("R/fit-species-lattice.R", "    round(k - 1 + exp(inverse(inner)))", "    floor(k - 1 + exp(inverse(inner)))", "the lattice's m rounded down, one low for half its points"),
   fault("R/fit-theta-from-tables.R", "tail - (1 - at_most + exp(lp[n - k + 1]))", "tail - (1 - at_most)", "the joiners' upper tail without n - k itself"),
   fault("R/law-bernoulli.R", "c(count * (count + 1) / (2 * theta)", "c(count * (count - 1) / (2 * theta)", "the joiners' first power sum n (n - 2) / 2 theta"),
   fault("R/api-posterior.R", "width <- 1 / sqrt(shape)", "width <- 1 / shape", "the Gamma prior's width without its square root"),
