@@ -413,3 +413,24 @@ test_that("a Gamma prior narrower than doubles resolve is refused before any gri
                  "finer than doubles resolve the posterior there", "dovix_beyond_reach")
   expect_identical(dim(rposterior(2, sizes = sizes, shape = 1e20)), c(2L, 2L))
 })
+
+test_that("the block sampler's bounds of its kept chance bracket the chance summed term by term", {
+  # a draw is kept when log U <= log(F / G): most are settled on the crude
+  # bound from the block counts, or on the cheap and close bounds from the
+  # openers, and only a bound that holds for every draw keeps the law exact
+  set.seed(3)
+  cases <- list(c(1e5, 30, 0.5), c(2e4, 200, 0.3), c(5e3, 12, 0.8), c(1e6, 50, 0.2))
+  for (case in cases) {
+    info <- sprintf("n = %g, k = %g, alpha = %g", case[1], case[2], case[3])
+    plan <- dovix:::opener_plan(case[1], case[2], case[3])
+    counts <- dovix:::draw_block_counts(plan, 500)
+    openers <- dovix:::draw_openers(plan, counts)
+    exact <- apply(openers, 2, function(s) dovix:::log_kept_exact(plan, s))
+    expect_true(all(dovix:::crude_log_kept(plan, counts) <= exact), info = info)
+    for (close in c(FALSE, TRUE)) {
+      bounds <- dovix:::log_kept_bounds(plan, openers, close = close)
+      expect_true(all(bounds$lower <= exact & exact <= bounds$upper),
+                  info = paste(info, if (close) "close" else "cheap"))
+    }
+  }
+})
