@@ -616,3 +616,90 @@ check_neutrality_draws <- function(nsim) {
 }
 
 refuse <- function(message) stop(refusal(message, "dovix_invalid_argument"))
+
+# Incidence data: in which of T sampling units each species was detected.
+
+# A matrix of detections: logical, or whole numbers >= 0, without NA.
+read_detection_matrix <- function(x) {
+  if (is.data.frame(x)) {
+    if (!all(vapply(x, function(column) is.numeric(column) || is.logical(column), TRUE))) {
+      refuse("`x` must hold detections: TRUE or FALSE, or counts >= 0 (0 where a species was not detected)")
+    }
+    x <- as.matrix(x)
+  }
+  ok <- (is.logical(x) || is.numeric(x)) && !anyNA(x) &&
+    (is.logical(x) || all(is.finite(x) & x >= 0 & x == trunc(x)))
+  if (!ok) refuse("`x` must hold detections: TRUE or FALSE, or counts >= 0 (0 where a species was not detected)")
+  x
+}
+
+# The parameters of the incidence laws, recycled, with the positions
+# outside their ranges marked as gate_vectors() marks them: the buffet
+# (species = Inf) takes mass >= 0, alpha in [0, 1) and a finite theta >
+# -alpha; the beta-Bernoulli model a whole number of species >= 1, alpha <
+# 0 and a finite theta > -alpha, and no mass.
+gate_incidence_parameters <- function(mass, alpha, theta, species, values = list()) {
+  species <- check_numeric_vector(species, "species")
+  finite <- !is.na(species) & is.finite(species)
+  if (is.null(mass)) {
+    if (any(!finite)) refuse("`mass` must be given for the buffet (species = Inf)")
+    mass <- NA_real_
+  } else if (all(finite)) {
+    refuse("`mass` is the buffet's (species = Inf): the beta-Bernoulli model of finite `species` has none, so leave it out")
+  } else if (any(finite)) {
+    refuse("`species` must be all Inf (the buffet, with `mass`) or all finite (the beta-Bernoulli model, without it)")
+  }
+  numbers <- list(mass = check_numeric_vector(mass, "mass"), alpha = check_numeric_vector(alpha, "alpha"),
+                  theta = check_numeric_vector(theta, "theta"), species = species)
+  args <- recycle_all(c(values, numbers))
+  given <- if (any(finite)) c("alpha", "theta", "species") else c("mass", "alpha", "theta")
+  size <- length(args$alpha)
+  missing <- Reduce(`|`, lapply(args[given], is.na), rep(FALSE, size))
+  args$missing_nan <- missing & !Reduce(`|`, lapply(args[given], function(x) is.na(x) & !is.nan(x)),
+                                       rep(FALSE, size))
+  args$missing <- missing
+  args$outside <- !missing & outside_incidence(args$mass, args$alpha, args$theta, args$species)
+  args
+}
+
+outside_incidence <- function(mass, alpha, theta, species) {
+  opening <- is.finite(theta) & theta + alpha > 0
+  buffet <- is.infinite(species) & species > 0
+  ok <- ifelse(buffet, is.finite(mass) & mass >= 0 & alpha >= 0 & alpha < 1 & opening,
+               is.finite(species) & species >= 1 & species <= 2^53 & species == trunc(species) &
+                 is.finite(alpha) & alpha < 0 & opening)
+  !ok
+}
+
+# One set of the incidence parameters for a draw, refused outside its range.
+gate_incidence_scalars <- function(mass, alpha, theta, species) {
+  alpha <- check_single_number(alpha, "alpha")
+  theta <- check_single_number(theta, "theta")
+  species <- check_single_number(species, "species")
+  if (!is.null(mass)) mass <- check_single_number(mass, "mass")
+  args <- gate_incidence_parameters(mass, alpha, theta, species)
+  if (args$outside) {
+    refuse(if (is.infinite(species)) {
+      "the buffet (species = Inf) needs a finite `mass` >= 0, `alpha` in [0,1) and a finite `theta` > -alpha"
+    } else {
+      "the beta-Bernoulli model needs a whole number of `species` from 1 to 2^53, `alpha` < 0 and a finite `theta` > -alpha"
+    })
+  }
+  args[c("mass", "alpha", "theta", "species")]
+}
+
+# A species-by-units matrix of detections as its multiset of rows: the
+# species' detection counts, as read_incidence() gives them, and the sum
+# of log K_h! over the patterns h that K_h > 1 species share. No units
+# at all is a matrix too, whose only multiset is empty.
+read_incidence_patterns <- function(x) {
+  if (!is.matrix(x) && !is.data.frame(x)) {
+    refuse("`x` must be a species-by-units matrix of detections, a row per species and a column per unit")
+  }
+  x <- read_detection_matrix(x) > 0
+  x <- x[rowSums(x) > 0, , drop = FALSE]
+  key <- if (nrow(x) == 0L) character(0) else do.call(paste0, lapply(seq_len(ncol(x)), function(j) as.integer(x[, j])))
+  repeats <- tabulate(match(key, unique(key)))
+  c(summarise_sizes(as.double(rowSums(x))),
+    list(units = as.double(ncol(x)), log_repeats = sum(lfactorial(repeats))))
+}
