@@ -1,4 +1,18 @@
-# Incidence data: the law of a matrix of detections, and its draws.
+# Incidence data: the fits, the law of a matrix of detections, and its draws.
+
+fit_incidence <- function(x, units = NULL, finite = FALSE, alpha = NULL, incidence_freq = NULL) {
+  with_front_call({
+    call <- match.call()
+    data <- read_incidence(if (missing(x)) NULL else x, units, incidence_freq)
+    finite <- check_flag(finite, "finite")
+    if (finite && !is.null(alpha)) {
+      refuse("`alpha` cannot be fixed with `finite = TRUE`: the beta-Bernoulli model fits it with N")
+    }
+    if (!is.null(alpha)) alpha <- check_single_discount(alpha)
+    check_incidence_fittable(data, finite)
+    if (finite) fit_detection_species(data, call) else fit_buffet(data, alpha, call)
+  })
+}
 
 dincidence <- function(x, mass = NULL, alpha = 0, theta = 1, species = Inf, log = FALSE) {
   with_front_call({

@@ -619,6 +619,67 @@ refuse <- function(message) stop(refusal(message, "dovix_invalid_argument"))
 
 # Incidence data: in which of T sampling units each species was detected.
 
+# The one reader of incidence data, from one of its three forms, as
+# partition_summary() gives the detection counts (size, count, their sum as
+# n, the species detected as tables) with the number of units as `units`:
+# a species-by-units matrix or data frame whose entries are detections
+# (TRUE or a count > 0) or not (FALSE or 0); detection counts with their
+# `units`; or iNEXT's incidence_freq vector, the units first. Species
+# detected nowhere, rows of zeros or counts of 0, are dropped, as iNEXT's
+# data sets hold them. `empty` allows no units at all, which a law can
+# answer and a fit or a curve cannot.
+read_incidence <- function(x, units, incidence_freq, empty = FALSE) {
+  if (is.null(x) == is.null(incidence_freq)) {
+    refuse("give the incidence data in exactly one form: `x` (a species-by-units matrix, or detection counts with `units`) or `incidence_freq`")
+  }
+  if (!is.null(incidence_freq)) {
+    if (!is.null(units)) refuse("`incidence_freq` holds its number of units first: leave `units` out")
+    if (!is.numeric(incidence_freq) || length(incidence_freq) == 0L || !is.null(dim(incidence_freq))) {
+      refuse("`incidence_freq` must be a vector: the number of units, then each species' detection count")
+    }
+    units <- check_units(incidence_freq[1L], "the first element of `incidence_freq`", empty)
+    counts <- read_detection_counts(incidence_freq[-1L], units, "`incidence_freq`")
+  } else if (is.matrix(x) || is.data.frame(x)) {
+    if (!is.null(units)) refuse("a species-by-units matrix holds its number of units: leave `units` out")
+    x <- read_detection_matrix(x)
+    units <- check_units(ncol(x), "the number of columns of `x`", empty)
+    counts <- rowSums(x > 0)
+  } else {
+    if (is.null(units)) {
+      refuse("detection counts need their number of units: give `units`, or the data as a species-by-units matrix or as `incidence_freq`")
+    }
+    units <- check_units(units, "`units`", empty)
+    counts <- read_detection_counts(x, units, "`x`")
+  }
+  counts <- counts[counts > 0]
+  c(summarise_sizes(as.double(counts)), list(units = units))
+}
+
+check_units <- function(units, what, empty) {
+  ok <- is.numeric(units) && length(units) == 1L && !is.na(units) && is.finite(units) &&
+    units >= 0 && units == trunc(units) && units < 2^53
+  if (!ok) refuse(sprintf("%s must be the number of sampling units, a whole number below 2^53", what))
+  if (units == 0 && !empty) {
+    refuse(sprintf("%s is 0: there are no sampling units to detect species in", what))
+  }
+  as.double(units)
+}
+
+# Detection counts: whole numbers from 0 to the units.
+read_detection_counts <- function(counts, units, what) {
+  if (!is.numeric(counts) || !is.null(dim(counts)) || anyNA(counts) || !all(is.finite(counts)) ||
+      any(counts < 0 | counts != trunc(counts))) {
+    refuse(sprintf("the detection counts of %s must be whole numbers >= 0: the units each species was detected in",
+                   what))
+  }
+  above <- counts > units
+  if (any(above)) {
+    refuse(sprintf("the detection count %s of %s is above the %s units: a species is detected at most once a unit",
+                   format(counts[above][1L], scientific = FALSE), what, format_count(units)))
+  }
+  as.double(counts)
+}
+
 # A matrix of detections: logical, or whole numbers >= 0, without NA.
 read_detection_matrix <- function(x) {
   if (is.data.frame(x)) {
@@ -631,6 +692,23 @@ read_detection_matrix <- function(x) {
     (is.logical(x) || all(is.finite(x) & x >= 0 & x == trunc(x)))
   if (!ok) refuse("`x` must hold detections: TRUE or FALSE, or counts >= 0 (0 where a species was not detected)")
   x
+}
+
+# Incidence data whose likelihood has a maximum. Where every species is
+# detected in every unit (one unit among them) or in one unit only, the
+# likelihood grows toward an end of the parameters and no estimate exists.
+check_incidence_fittable <- function(data, finite) {
+  if (data$tables == 0) refuse("no species was detected: there is nothing to fit")
+  if (all(data$size == data$units)) {
+    refuse(paste("every species was detected in every unit: the likelihood grows without bound as",
+                 if (finite) "the detection chances near 1" else "theta nears -alpha",
+                 "so no maximum exists"))
+  }
+  if (all(data$size == 1)) {
+    refuse(paste("every species was detected in one unit only: the likelihood grows without bound as",
+                 if (finite) "the species grow in number and their detection chances near 0"
+                 else "alpha nears 1 or theta grows", "so no maximum exists"))
+  }
 }
 
 # The parameters of the incidence laws, recycled, with the positions
@@ -702,4 +780,12 @@ read_incidence_patterns <- function(x) {
   repeats <- tabulate(match(key, unique(key)))
   c(summarise_sizes(as.double(rowSums(x))),
     list(units = as.double(ncol(x)), log_repeats = sum(lfactorial(repeats))))
+}
+
+# The band that carries the mass's uncertainty is the buffet's: the
+# beta-Bernoulli model has no mass, and its band is binomial.
+check_incidence_band <- function(fit, band) {
+  if (band == "mass" && isTRUE(fit$finite)) {
+    refuse("band = \"mass\" is the buffet's: a beta-Bernoulli fit has no mass, and its band is binomial")
+  }
 }
