@@ -1,4 +1,5 @@
-# Incidence data: the fits, the law of a matrix of detections, and its draws.
+# Incidence data: the fits, the law of a matrix of detections, its draws,
+# and the curve of species against units.
 
 fit_incidence <- function(x, units = NULL, finite = FALSE, alpha = NULL, incidence_freq = NULL) {
   with_front_call({
@@ -37,5 +38,34 @@ rincidence <- function(units, mass = NULL, alpha = 0, theta = 1, species = Inf) 
                            format(8 * cells / 1e9, digits = 2)))
     }
     draw_incidence(units, model)
+  })
+}
+
+incidence_curve <- function(x, units, level = 0.95, extrapolate = c("model", "chao2"),
+                            band = c("plug-in", "mass"), incidence_freq = NULL) {
+  with_front_call({
+    fit <- if (!missing(x) && inherits(x, "incidence_fit")) x
+    data <- if (is.null(fit)) {
+      given <- if (missing(x)) NULL else x
+      check_curve_data(given, incidence_freq)
+      read_incidence(given, NULL, incidence_freq)
+    } else {
+      check_no_incidence_data(incidence_freq)
+      fit$data
+    }
+    check_incidence_curve(data)
+    if (missing(units)) refuse("`units` must give the numbers of units at which to draw the curve")
+    units <- check_count_vector(units, "units")
+    level <- check_level(level)
+    extrapolate <- check_choice(extrapolate, c("model", "chao2"), "extrapolate")
+    band <- check_choice(band, c("plug-in", "mass"), "band")
+    check_incidence_band(fit, band)
+    if (extrapolate == "model" && is.null(fit) && any(units > data$units)) {
+      check_incidence_fittable(data, FALSE)
+      fit <- fit_buffet(data, NULL, quote(fit_incidence(x)))
+    }
+    structure(incidence_curve_points(units, level, data, fit, extrapolate, band),
+              class = c("incidence_curve", "data.frame"), level = level,
+              observed = c(units = data$units, k = data$tables), extrapolate = extrapolate)
   })
 }

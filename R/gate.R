@@ -782,10 +782,33 @@ read_incidence_patterns <- function(x) {
     list(units = as.double(ncol(x)), log_repeats = sum(lfactorial(repeats))))
 }
 
+# A curve reads a matrix or iNEXT's vector, or takes a fit: detection
+# counts alone lack their number of units, which `units` names the
+# curve's points by.
+check_curve_data <- function(x, incidence_freq) {
+  if (!is.null(x) && !is.matrix(x) && !is.data.frame(x)) {
+    refuse(paste("`x` must be a fit from fit_incidence() or a species-by-units matrix: give detection",
+                 "counts as `incidence_freq` = c(T, counts), or fit them with fit_incidence(counts, units = T)"))
+  }
+  if (!is.null(x) && !is.null(incidence_freq)) {
+    refuse("give the incidence data in exactly one form: `x` or `incidence_freq`")
+  }
+}
+
+# A fit carries its data.
+check_no_incidence_data <- function(incidence_freq) {
+  if (!is.null(incidence_freq)) refuse("a fit carries its data: give `incidence_freq` only without one")
+}
+
 # The band that carries the mass's uncertainty is the buffet's: the
 # beta-Bernoulli model has no mass, and its band is binomial.
 check_incidence_band <- function(fit, band) {
   if (band == "mass" && isTRUE(fit$finite)) {
     refuse("band = \"mass\" is the buffet's: a beta-Bernoulli fit has no mass, and its band is binomial")
   }
+}
+
+# A curve needs species to rarefy.
+check_incidence_curve <- function(data) {
+  if (data$tables == 0) refuse("no species was detected: there is no curve to draw")
 }

@@ -326,6 +326,19 @@ test_that("the finite model's interval for N covers at its level on draws of the
   expect_gte(sum(covered), qbinom(1e-3, draws, 0.95))
 })
 
+test_that("the curve is iNEXT's to ten digits", {
+  reference <- read.csv(test_path("fixtures", "incidence-curve.csv"), comment.char = "#")
+  methods <- c(Rarefaction = "rarefied", Observed = "observed", Extrapolation = "extrapolated")
+  for (data in unique(reference$incidence_freq)) {
+    rows <- reference[reference$incidence_freq == data, ]
+    freq <- as.numeric(strsplit(data, " ")[[1]])
+    curve <- incidence_curve(incidence_freq = freq, units = rows$units, extrapolate = "chao2")
+    expect_equal(curve$expected, rows$species, tolerance = 1e-10, info = data)
+    expect_equal(curve$coverage, rows$coverage, tolerance = 1e-10, info = data)
+    expect_identical(curve$method, unname(methods[rows$method]), info = data)
+  }
+})
+
 test_that("Chao2 is iNEXT's as it prints it", {
   chao <- read.csv(test_path("fixtures", "chao2.csv"), comment.char = "#")
   for (i in seq_len(nrow(chao))) {
@@ -343,6 +356,26 @@ test_that("Chao2 is iNEXT's as it prints it", {
                  unlist(chao[i, c("estimate", "std_error", "lower", "upper")]), tolerance = 2e-4,
                  info = chao$incidence_freq[i])
   }
+})
+
+test_that("below T the curve is every choice of t units, and the species' Bernoulli variance", {
+  x <- rbind(c(1, 1, 0, 0, 1), c(0, 1, 0, 0, 0), c(1, 1, 1, 1, 1), c(0, 0, 1, 0, 1), c(0, 0, 0, 1, 0))
+  y <- rowSums(x)
+  curve <- incidence_curve(x, 1:5, level = 0.9)
+  for (t in 1:4) {
+    subsets <- combn(5, t)
+    seen <- apply(subsets, 2, function(s) sum(rowSums(x[, s, drop = FALSE]) > 0))
+    expect_equal(curve$expected[t], mean(seen), tolerance = 1e-13)
+    # species independent given their counts: each missed with chance q
+    q <- choose(5 - y, t) / choose(5, t)
+    spread <- sqrt(sum(q * (1 - q)))
+    certain <- sum(y > 5 - t)
+    expect_equal(c(curve$lower[t], curve$upper[t]),
+                 c(max(mean(seen) - qnorm(0.95) * spread, certain), min(mean(seen) + qnorm(0.95) * spread, 5)),
+                 tolerance = 1e-12)
+  }
+  expect_identical(curve$method, c(rep("rarefied", 4), "observed"))
+  expect_identical(curve$expected[5], 5)
 })
 
 test_that("predictions are the models' laws of new species, and their coverage the next unit's", {
@@ -398,6 +431,34 @@ test_that("predictions are the models' laws of new species, and their coverage t
   expect_equal(ahead$expected, left * found, tolerance = 1e-12)
   expect_identical(c(ahead$lower, ahead$upper), qbinom(c(0.1, 0.9), left, found))
   expect_refused(quote(predict(finite, 40, band = "mass")), "band = \"mass\" is the buffet's")
+})
+
+test_that("above T the curve is the fit's, from the data or a fit, and the plots draw it", {
+  set.seed(13)
+  x <- rincidence(20, 4, 0.3, 2)
+  fit <- fit_incidence(x)
+  curve <- incidence_curve(fit, c(5, 20, 30, 60), level = 0.9)
+  expect_identical(curve$method, c("rarefied", "observed", "extrapolated", "extrapolated"))
+  ahead <- predict(fit, c(0, 10, 40), level = 0.9)
+  expect_equal(curve$expected[3:4], nrow(x) + ahead$expected[2:3])
+  expect_equal(curve$upper[3:4], nrow(x) + ahead$upper[2:3])
+  expect_equal(curve$coverage[2:4], ahead$coverage)
+  # from the data, the buffet is fitted on the way
+  expect_equal(incidence_curve(x, c(5, 20, 30, 60), level = 0.9), curve)
+  expect_named(curve, c("units", "method", "expected", "lower", "upper", "coverage"))
+  pdf(NULL)
+  on.exit(dev.off())
+  expect_identical(plot(curve, coverage = TRUE), curve)
+  chao2 <- incidence_curve(x, c(5, 20, 30), extrapolate = "chao2")
+  expect_identical(plot(chao2, main = "Chao2"), chao2)
+  spectrum <- plot(fit, level = 0.9)
+  expect_identical(spectrum$observed, as.numeric(tabulate(rowSums(x), max(rowSums(x)))))
+  expected <- coef(fit)[["mass"]] * expected_frequencies(spectrum$detections, 20, coef(fit)[["alpha"]],
+                                                         coef(fit)[["theta"]])
+  expect_equal(spectrum$expected, expected)
+  expect_identical(spectrum$upper, qpois(0.95, expected))
+  finite <- plot(fit_incidence(x, finite = TRUE), detections = 1:5)
+  expect_identical(finite$detections, as.numeric(1:5))
 })
 
 test_that("at a million units the fit keeps its digits near alpha = 0", {
@@ -491,5 +552,22 @@ test_that("bad incidence data and arguments are refused in the package's words",
     list(quote(predict(fit, 2, band = "parameters")), "`band` must be one of"),
     list(quote(confint(fit, "species")), "`parm` must name free parameters: mass, alpha, theta"),
     list(quote(richness(fit, level = 2)), "`level` must be a single number strictly between 0 and 1")
+  ))
+})
+
+test_that("a curve and the plots refuse what they cannot draw", {
+  fit <- fit_incidence(rbind(c(1, 0, 1), c(0, 1, 1), c(1, 0, 0)))
+  expect_all_refused(list(
+    list(quote(incidence_curve(c(1, 2), 1:3)), "give detection counts as `incidence_freq` = c(T, counts)"),
+    list(quote(incidence_curve(fit, 1:3, incidence_freq = c(3, 1))), "a fit carries its data"),
+    list(quote(incidence_curve(fit, -1)), "`units` must be a vector of finite whole numbers >= 0"),
+    list(quote(incidence_curve(fit)), "`units` must give the numbers of units"),
+    list(quote(incidence_curve(fit, 2, extrapolate = "linear")), "`extrapolate` must be one of"),
+    list(quote(incidence_curve(matrix(0, 2, 3), 1:3)), "no species was detected: there is no curve"),
+    list(quote(incidence_curve(matrix(1, 2, 3), 1:4)), "every species was detected in every unit"),
+    list(quote(incidence_curve(fit_incidence(c(1, 2, 3), units = 3, finite = TRUE), 4, band = "mass")),
+         "band = \"mass\" is the buffet's"),
+    list(quote(plot(fit, detections = integer(0))), "`detections` must hold at least one value"),
+    list(quote(plot(incidence_curve(fit, 1:3), coverage = NA)), "`coverage` must be TRUE or FALSE")
   ))
 })
