@@ -16,7 +16,10 @@ tables_curve <- function(object, size, level = 0.95, sizes = NULL, frequencies =
     level <- check_level(level)
     band <- check_choice(band, c("plug-in", "parameters"), "band")
     check_curve_reach(data, size, !is.null(fit))
+    # the sample's own coverage, from which the plot's coverage continues
+    # where n is not among the sizes
+    at_sample <- curve_points(data$n, level, data, fit, band)$coverage
     structure(curve_points(size, level, data, fit, band), class = c("tables_curve", "data.frame"),
-              level = level, observed = c(n = data$n, k = data$tables))
+              level = level, observed = c(n = data$n, k = data$tables, coverage = at_sample))
   })
 }

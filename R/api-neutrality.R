@@ -60,20 +60,22 @@ expected_frequency_products <- function(i, j, n, k, alpha = 0) {
 
 homozygosity_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL,
                               sizes = NULL) {
-  with_front_call({
-    sample <- gate_neutrality_sample(match.call(), if (missing(x)) NULL else x, labels, frequencies,
-                                     sizes, alpha, nsim)
-    watterson_test(sample$data, sample$alpha, sample$nsim, sample$data_name)
-  })
+  matched <- match.call()
+  with_front_call(test_of_sample(matched, if (missing(x)) NULL else x, labels, frequencies, sizes,
+                                 alpha, nsim, watterson_test))
 }
 
 configuration_test <- function(x, alpha = 0, nsim = NULL, labels = NULL, frequencies = NULL,
                                sizes = NULL) {
-  with_front_call({
-    sample <- gate_neutrality_sample(match.call(), if (missing(x)) NULL else x, labels, frequencies,
-                                     sizes, alpha, nsim)
-    slatkin_test(sample$data, sample$alpha, sample$nsim, sample$data_name)
-  })
+  matched <- match.call()
+  with_front_call(test_of_sample(matched, if (missing(x)) NULL else x, labels, frequencies, sizes,
+                                 alpha, nsim, slatkin_test))
+}
+
+# A test of neutrality of the sample as its front end was called.
+test_of_sample <- function(matched, x, labels, frequencies, sizes, alpha, nsim, test) {
+  sample <- gate_neutrality_sample(matched, x, labels, frequencies, sizes, alpha, nsim)
+  test(sample$data, sample$alpha, sample$nsim, sample$data_name)
 }
 
 rsizes_given <- function(nsim, n, k, alpha = 0) {

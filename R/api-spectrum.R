@@ -34,25 +34,19 @@ expected_new_frequencies <- function(l, m, n, k, alpha = 0, theta = 1, log = FAL
 }
 
 expected_frequencies_after <- function(l, m, x, alpha = 0, theta = 1) {
-  with_front_call({
-    args <- gate_continued_spectrum(l, m, x, alpha, theta)
-    data <- args$data
-    args$data <- NULL
-    value <- by_element(args, function(args) {
-      mean_frequency_after(args$l, args$m, data, args$alpha, args$theta)
-    })
-    shaped_like(value, l, m, alpha, theta)
-  })
+  with_front_call(after_partition(l, m, x, alpha, theta, mean_frequency_after))
 }
 
 discovery_by_frequency <- function(l, m, x, alpha = 0, theta = 1) {
-  with_front_call({
-    args <- gate_continued_spectrum(l, m, x, alpha, theta)
-    data <- args$data
-    args$data <- NULL
-    value <- by_element(args, function(args) {
-      chance_by_frequency(args$l, args$m, data, args$alpha, args$theta)
-    })
-    shaped_like(value, l, m, alpha, theta)
-  })
+  with_front_call(after_partition(l, m, x, alpha, theta, chance_by_frequency))
+}
+
+# `engine(l, m, data, alpha, theta)` element by element, for the partition
+# x and m further customers.
+after_partition <- function(l, m, x, alpha, theta, engine) {
+  args <- gate_continued_spectrum(l, m, x, alpha, theta)
+  data <- args$data
+  args$data <- NULL
+  value <- by_element(args, function(args) engine(args$l, args$m, data, args$alpha, args$theta))
+  shaped_like(value, l, m, alpha, theta)
 }

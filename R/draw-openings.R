@@ -35,7 +35,8 @@ draw_chain_openings <- function(nsim, steps, seated, tables, alpha, theta) {
   # the law of a geometric wait whose chance of success is Beta(b, a):
   # E[(1 - W)^m] for W ~ Beta(b, a) is that ratio. So each table costs two
   # draws, and a simulation costs O(tables opened), not O(steps).
-  until <- seated + steps
+  # `steps` may differ between the draws, each stopping at its own
+  until <- rep_len(seated + steps, nsim)
   opened <- numeric(nsim)
   now <- rep.int(seated, nsim)
   open <- seq_len(nsim)
@@ -47,7 +48,7 @@ draw_chain_openings <- function(nsim, steps, seated, tables, alpha, theta) {
     # underflowed) waits for ever
     wait <- floor(log(runif(length(open))) / log1p(-chance)) + 1
     arrives <- now[open] + wait
-    came <- arrives <= until
+    came <- arrives <= until[open]
     opened[open[came]] <- opened[open[came]] + 1
     now[open[came]] <- arrives[came]
     open <- open[came]

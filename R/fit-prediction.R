@@ -53,10 +53,7 @@ uniform_prediction <- function(fit, m, level, band, quantiles) {
         if (steps == 0) return(list(ends = c(0, 0), method = "mixed"))
         centre <- vapply(lattice, uniform_mean_new, 1, steps = steps, tables = k)
         spread <- sqrt(vapply(lattice, uniform_new_variance, 1, steps = steps, tables = k))
-        mixed <- function(x) mean(stats::pnorm(x + 0.5, centre, pmax(spread, 1e-300)))
-        high <- min(ceiling(max(centre + 40 * spread)), steps)
-        list(ends = vapply(probs, function(p) least_count_reaching(mixed, p, -1, high), 1),
-             method = "mixed")
+        list(ends = mixed_normal_ends(probs, steps, centre, spread), method = "mixed")
       })
     }
     out$lower <- vapply(bands, function(b) b$ends[1L], 1)
@@ -130,15 +127,21 @@ species_lattice <- function(fit, z) {
 mixed_band <- function(probs, m, n, k, parameters) {
   bands <- lapply(m, function(steps) {
     if (steps == 0) return(c(0, 0))
-    centre <- mean_openings(steps, n, k, parameters$alpha, parameters$theta)
-    spread <- openings_spread(steps, n, k, parameters$alpha, parameters$theta)
-    mixed <- function(x) mean(stats::pnorm(x + 0.5, centre, pmax(spread, 1e-300)))
-    low <- max(floor(min(centre - 40 * spread)), 0)
-    high <- min(ceiling(max(centre + 40 * spread)), steps)
-    vapply(probs, function(p) least_count_reaching(mixed, p, low - 1, high), 1)
+    mixed_normal_ends(probs, steps, mean_openings(steps, n, k, parameters$alpha, parameters$theta),
+                      openings_spread(steps, n, k, parameters$alpha, parameters$theta))
   })
   list(ends = matrix(unlist(bands), ncol = length(probs), byrow = TRUE),
        method = rep("mixed", length(m)))
+}
+
+# The least counts in [0, steps] whose lower tails, averaged over normal
+# laws of means `centre` and sds `spread` with a continuity correction,
+# reach each of `probs`.
+mixed_normal_ends <- function(probs, steps, centre, spread) {
+  mixed <- function(x) mean(stats::pnorm(x + 0.5, centre, pmax(spread, 1e-300)))
+  low <- max(floor(min(centre - 40 * spread)), 0)
+  high <- min(ceiling(max(centre + 40 * spread)), steps)
+  vapply(probs, function(p) least_count_reaching(mixed, p, low - 1, high), 1)
 }
 
 # The points of a curve at sample sizes `size`: rarefied from the partition

@@ -812,3 +812,149 @@ check_incidence_band <- function(fit, band) {
 check_incidence_curve <- function(data) {
   if (data$tables == 0) refuse("no species was detected: there is no curve to draw")
 }
+
+# Franchises: restaurants that share a top level of dishes.
+
+# The restaurants' sizes `n` and their parameters, one of each or one per
+# restaurant, and the top level's single alpha0 and theta0, as the laws of
+# a franchise take them: as base R's d, p and q functions do, an argument
+# of the wrong type or shape is refused, and a franchise with a size that
+# is not a whole number >= 0 or a parameter out of its range is marked
+# `outside`, to be answered NaN with one warning (`missing` where one is NA).
+gate_franchise <- function(n, alpha, theta, alpha0, theta0) {
+  n <- check_numeric_vector(n, "n")
+  if (length(n) == 0L) refuse("`n` must hold the sizes of the restaurants: at least one")
+  franchise <- list(n = n, alpha = check_restaurant_parameter(alpha, "alpha", length(n)),
+                    theta = check_restaurant_parameter(theta, "theta", length(n)),
+                    alpha0 = check_top_parameter(alpha0, "alpha0"),
+                    theta0 = check_top_parameter(theta0, "theta0"))
+  given <- unlist(franchise, use.names = FALSE)
+  missing <- anyNA(given)
+  outside <- !missing && (!all(is_count(n)) || any(n >= 2^53) ||
+                            any(outside_discount(franchise$alpha, franchise$theta)) ||
+                            outside_discount(franchise$alpha0, franchise$theta0))
+  if (!missing && !outside) {
+    alphas <- c(franchise$alpha, franchise$alpha0)
+    thetas <- c(franchise$theta, franchise$theta0)
+    check_countable_species(alphas[alphas < 0], thetas[alphas < 0])
+  }
+  c(franchise, list(missing = missing, missing_nan = missing && all(is.nan(given[is.na(given)])),
+                    outside = outside))
+}
+
+# A parameter of the restaurants: one for all of them, or one each.
+check_restaurant_parameter <- function(x, arg, restaurants) {
+  x <- check_numeric_vector(x, arg)
+  if (!length(x) %in% c(1L, restaurants)) {
+    refuse(sprintf("`%s` must hold one value for all the restaurants or one for each of the %s",
+                   arg, format(restaurants)))
+  }
+  rep_len(x, restaurants)
+}
+
+check_top_parameter <- function(x, arg) {
+  x <- check_numeric_vector(x, arg)
+  if (length(x) != 1L) refuse(sprintf("`%s` must be a single number: the top level's", arg))
+  x
+}
+
+# The arguments of a function of one franchise whose answers, as long as
+# `x`, are all NaN where the franchise is outside its range and all NA
+# where it is missing, as by_element() reads them.
+franchise_elements <- function(franchise, x) {
+  size <- length(x)
+  list(x = x, outside = rep(franchise$outside, size), missing = rep(franchise$missing, size),
+       missing_nan = rep(franchise$missing_nan, size))
+}
+
+# A franchise to draw from or to give the probability of a partition:
+# every size a whole number and every parameter in range, refused
+# otherwise.
+check_franchise <- function(n, alpha, theta, alpha0, theta0) {
+  franchise <- gate_franchise(n, alpha, theta, alpha0, theta0)
+  if (franchise$missing) refuse("`n`, `alpha`, `theta`, `alpha0` and `theta0` must not be NA")
+  if (!all(is_count(franchise$n))) {
+    refuse("`n` must be the restaurants' sizes: finite whole numbers >= 0")
+  }
+  check_discount(franchise$alpha, franchise$theta)
+  check_top_discount(franchise$alpha0, franchise$theta0)
+  franchise[c("n", "alpha", "theta", "alpha0", "theta0")]
+}
+
+# The top level's range, in its own names: its species are the dishes.
+check_top_discount <- function(alpha0, theta0) {
+  if (alpha0 >= 1) {
+    refuse("alpha0 must be in [0,1), or negative with theta0 = m |alpha0| for a whole number m of dishes")
+  }
+  if (alpha0 >= 0 && theta0 < -alpha0) refuse("theta0 must be >= -alpha0")
+  if (alpha0 < 0 && outside_discount(alpha0, theta0)) {
+    refuse(sprintf(paste("with alpha0 < 0, theta0 / |alpha0| must be a whole number m >= 1 of",
+                         "dishes, not %s"), format(theta0 / -alpha0, digits = 8)))
+  }
+}
+
+# The customers a drawn franchise may have: integers, and within memory
+# as three columns of integers.
+check_franchise_customers <- function(n) {
+  customers <- sum(n)
+  if (any(n > .Machine$integer.max) || customers > .Machine$integer.max) {
+    refuse(sprintf("the restaurants must hold at most %s customers in all, one row each",
+                   format(.Machine$integer.max)))
+  }
+  if (1.5 * customers > most_sizes()) {
+    beyond_reach(sprintf("%s customers would take %s GB as a data frame of three integer columns",
+                         format_count(customers), format(12 * customers / 1e9, digits = 2)))
+  }
+}
+
+# The partition of a franchise's customers by dish: a dish and a restaurant
+# for each customer, labels of any atomic type or factors, without NA. Only
+# which customers share a dish, and how many of each restaurant eat each
+# dish, matter. The restaurants are taken in order of first appearance, or
+# in the order of the levels of a factor (an empty level a restaurant
+# without customers), which is the order their parameters are given in.
+read_franchise_partition <- function(dish, restaurant) {
+  for (arg in c("dish", "restaurant")) {
+    x <- if (arg == "dish") dish else restaurant
+    if (is.null(x) || !is.atomic(x) || is.matrix(x)) {
+      refuse(sprintf("`%s` must be a vector or factor of labels, one for each customer", arg))
+    }
+    if (anyNA(x)) refuse(sprintf("`%s` must not contain NA labels", arg))
+  }
+  if (length(dish) != length(restaurant)) {
+    refuse(sprintf(paste("`dish` and `restaurant` must have the same length, one of each for",
+                         "each customer: they have %s and %s"), format(length(dish)),
+                   format(length(restaurant))))
+  }
+  restaurants <- if (is.factor(restaurant)) levels(restaurant) else as.character(unique(as.vector(restaurant)))
+  dishes <- as.character(unique(as.vector(dish)))
+  counts <- table(factor(as.character(restaurant), levels = restaurants),
+                  factor(as.character(dish), levels = dishes))
+  if (length(restaurants) == 0L) {
+    refuse("`restaurant` must name at least one restaurant: give it as a factor to have one without customers")
+  }
+  list(counts = matrix(as.double(counts), length(restaurants), length(dishes),
+                       dimnames = list(restaurants, dishes)),
+       restaurants = restaurants, dishes = dishes)
+}
+
+# The restaurant whose next customer is asked about: one of the
+# partition's restaurants, by its label.
+check_restaurant_label <- function(j, restaurants) {
+  if (!is.atomic(j) || length(j) != 1L || is.na(j) || !as.character(j) %in% restaurants) {
+    refuse(sprintf("`j` must be one of the restaurants: %s",
+                   paste(utils::head(restaurants, 10L), collapse = ", ")))
+  }
+  match(as.character(j), restaurants)
+}
+
+# Two restaurants, for the dishes they share: the others of a franchise
+# change nothing of it, since the top level's partition of their tables is
+# the same whatever other tables it seats.
+gate_franchise_pair <- function(n, alpha, theta, alpha0, theta0) {
+  if (is.numeric(n) && length(n) != 2L) {
+    refuse(sprintf(paste("`n` must hold the sizes of two restaurants, not %s: the dishes two",
+                         "restaurants share do not depend on the others"), format(length(n))))
+  }
+  gate_franchise(n, alpha, theta, alpha0, theta0)
+}

@@ -102,13 +102,30 @@ openings_law <- function(chain, top = Inf) {
 #     was last divided by them, which saves a pass at every customer.
 # Adding zeros changes no sum, so the probabilities are those of the plain
 # chain but for that scaling.
-window_chain <- function(steps, seated, tables, alpha, theta, top) {
+#
+# With a `mixture`, weights w of the laws after `mixture$from`, from + 1,
+# ... customers of the chain, it returns their mixture sum_s w_s law_s
+# instead of the last law: the one pass gives the law of the openings of
+# a random number of customers, at the cost of adding each window once.
+window_chain <- function(steps, seated, tables, alpha, theta, top, mixture = NULL) {
   first <- 0  # tables opened so far
   p <- c(1, 0)
   low <- 1   # p[low:high] holds the window; the rest of p are zeros
   high <- 1
   scale <- 1
   weights <- window_weights(tables + first, 1, alpha, theta)
+  if (!is.null(mixture)) {
+    mixed <- numeric(min(steps, top) + 1)
+    mix <- function(step) {
+      at <- step - mixture$from + 1
+      if (at >= 1 && at <= length(mixture$weight)) {
+        counts <- first + low:high
+        mixed[counts] <<- mixed[counts] + mixture$weight[at] * p[low:high] / scale
+      }
+    }
+    mix(0)
+  }
+  chain_start <- seated
   for (seated in seated - 1 + seq_len(steps)) {
     capacity <- length(p) - 1L
     if (high == capacity && first + capacity <= top) {
@@ -141,8 +158,13 @@ window_chain <- function(steps, seated, tables, alpha, theta, top) {
       low <- 1L
       weights <- window_weights(tables + first, length(p) - 1, alpha, theta)
     }
+    if (!is.null(mixture)) mix(seated - chain_start + 1)
   }
-  window <- trim_window(first + low - 1, p[low:high] / scale, top)
+  window <- if (is.null(mixture)) {
+    trim_window(first + low - 1, p[low:high] / scale, top)
+  } else {
+    trim_window(0, mixed, top)
+  }
   list(first = window$first, p = window$p)
 }
 

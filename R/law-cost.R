@@ -11,9 +11,13 @@ law_seconds <- function(chain, top = Inf) {
   if (chain$alpha == 0) {
     chain$steps / 64 * (2e-4 + 2.5e-7 * width)
   } else {
-    chain$steps * (4e-6 + 4e-9 * width)
+    chain_seconds(chain$steps, width)
   }
 }
+
+# The chain customer by customer, with or without a discount, across a
+# window of `width` counts.
+chain_seconds <- function(steps, width) steps * (4e-6 + 4e-9 * width)
 
 law_width <- function(chain, top = Inf) {
   with(chain, {

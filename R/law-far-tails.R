@@ -80,10 +80,11 @@ by_tilted_windows <- function(law, j, answer) {
   reach <- 0  # half the trusted width of the last window
   while (length(todo) > 0L) {
     least <- j[todo[1L]]
-    window <- if (reach > 0) {
-      tilted_window(law, least + 0.6 * reach, least + 1.8 * reach + 1, window)
-    }
-    if (reach == 0 || least < window$trusted[1L] || least > window$trusted[2L]) {
+    # a count far past the last window is sought afresh: a Newton step from
+    # so far off can leave the concentrations' range
+    near <- reach > 0 && least - window$trusted[2L] <= 4 * reach
+    window <- if (near) tilted_window(law, least + 0.6 * reach, least + 1.8 * reach + 1, window)
+    if (!near || least < window$trusted[1L] || least > window$trusted[2L]) {
       window <- tilted_window(law, least)
     }
     reach <- diff(window$trusted) / 2

@@ -267,3 +267,22 @@ expanded_variance <- function(steps, seated, staying, alpha, theta) {
   }
   value
 }
+
+# How the mean number of tables that `steps` customers open after `seated`
+# customers grows with the tables already open, elementwise: the mean is
+# linear in them, with slope expm1(alpha L) for a discount (L the run of
+# log1p(alpha / (theta + i)) / alpha), 0 without one, and with a negative
+# discount minus the chance that a given unseen species is met.
+openings_slope <- function(steps, seated, alpha, theta) {
+  with(recycle_all(list(steps = steps, seated = seated, alpha = alpha, theta = theta)), {
+    value <- numeric(length(steps))
+    some <- steps > 0 & is.finite(theta)
+    totals <- total_weight(seated, theta)
+    shifted <- some & alpha > 0
+    value[shifted] <- expm1(alpha[shifted] * run_sum(shift_rate_run, totals[shifted], 1,
+                                                      steps[shifted], shift = alpha[shifted]))
+    finite <- some & alpha < 0
+    value[finite] <- expm1(unseen_log_share(steps[finite], totals[finite], -alpha[finite], 1))
+    value
+  })
+}

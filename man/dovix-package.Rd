@@ -28,6 +28,13 @@
   samples from \eqn{m} species of Dirichlet abundances; the laws and draws
   take it, \code{fit_gcrp(finite = TRUE)} fits it, and
   \code{\link{richness}} estimates how many species there are in all.
+
+  Several samples that share their clusters form a Chinese restaurant
+  franchise (the hierarchical Dirichlet and Pitman-Yor processes):
+  \code{\link{rfranchise}} draws one, \code{\link{ddishes}} gives the exact
+  law of its number of distinct dishes, \code{\link{expected_shared_dishes}}
+  the dishes two restaurants share, and \code{\link{dfranchise}} the
+  probability of a partition by dish.
 }
 \details{
   The seating runs in compiled code. Every draw of size \code{n} takes

@@ -11,8 +11,8 @@
 }
 \arguments{
   \item{x}{a fit from \code{\link{fit_gcrp}}.}
-  \item{sizes}{the table sizes to show: by default 1 to the largest
-    observed, at most 30.}
+  \item{sizes}{the table sizes to show: by default every size from 1 to
+    the largest observed, on a log axis when that is more than 100.}
   \item{level}{the probability of the band.}
   \item{\dots}{passed to \code{plot()}.}
 }
@@ -25,9 +25,20 @@
   otherwise, so that small counts get a band of whole counts rather than a
   normal one cut at 0. Counts are drawn on a \eqn{\log(1 + y)}{log(1 + y)}
   axis labelled in counts, so that sizes no table has show at 0 and means
-  below one as they are; \code{log = ""} in \code{\dots} draws a plain axis
-  instead. Labels, a title and \code{ylim} (in counts) passed in
-  \code{\dots} replace the defaults.
+  below one as they are, and labelled at 0, 1, 2, 5, 10, 20, 50, \dots
+  as far as there is room; \code{log = ""} in \code{\dots} draws a plain
+  axis instead, and \code{log = "x"} or \code{"xy"} sets the size axis.
+  Sizes that \code{sizes} leaves out are not dropped unsaid: the plot
+  says how many tables, of which sizes, it does not show. Labels, a title
+  and \code{ylim} (in counts) passed in \code{\dots} replace the defaults.
+
+  The key lists what is drawn (no band where the band has no width) and
+  goes in a corner where it meets nothing drawn; where no corner is free,
+  the top of the frame is raised to make room for it, and where
+  \code{ylim} is given, it goes above the frame. The left margin is as
+  wide as the tick labels, and a top margin is kept only for a title. The
+  margins stay set after the plot, so that what is added to it
+  (\code{abline()}, \code{points()}) falls in place.
 }
 \value{
   Invisibly, a data frame with the columns \code{size}, \code{observed},
@@ -38,7 +49,7 @@
 }
 \examples{
 fit <- fit_gcrp(frequencies = tomato_est)
-plot(fit, sizes = 1:12)
+plot(fit)
 plot(fit_gcrp(frequencies = tomato_est, alpha = 0), sizes = 1:12)
 }
 \keyword{hplot}

@@ -27,7 +27,8 @@ tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL,
     to carry the estimate's uncertainty.}
   \item{x}{a \code{tables_curve}.}
   \item{coverage}{if \code{TRUE}, a second panel shows the coverage.}
-  \item{\dots}{passed to \code{plot()} for the first panel.}
+  \item{\dots}{passed to \code{plot()} for the first panel; its
+    \code{xlim} and a log x axis hold for both.}
 }
 \details{
   Below \eqn{n}{n} (\code{method = "rarefied"}) the curve is the expected
@@ -61,11 +62,23 @@ tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL,
   \code{\link{predict.gcrp_fit}} does for it, a fraction of a second.
 
   The plot draws the rarefied part solid and the extrapolated part dashed,
-  each size worked out as a small point (so that a kink between sparse
-  sizes is not read as a feature), the band shaded, and the observed
-  sample as a point always in view, with a legend; counts are labelled in
-  full. Labels, a title and limits passed in \code{\dots} replace the
-  defaults of the first panel.
+  both running to the observed sample, each size worked out as a small
+  point (so that a kink between sparse sizes is not read as a feature),
+  the band shaded, and the observed sample as a point always in view;
+  counts are labelled in full. The coverage panel below it draws the
+  coverage in the same colours and line types, on a y range fitted to the
+  coverages, and on the first panel's x axis, \code{log = "x"} included.
+  Its dashed part starts from the observed sample where \eqn{n}{n} is
+  among the sizes; otherwise it starts at the first size above
+  \eqn{n}{n}, since the coverage of the sample is not on the curve and
+  need not meet the rarefied part. Labels, a title and limits passed in
+  \code{\dots} replace the defaults of the first panel.
+
+  Each panel's key lists only what it drew and goes in a corner where it
+  meets nothing drawn; where no corner is free, the top of the frame is
+  raised to make room for it, and where \code{ylim} is given, it goes
+  above the frame. The left margin is as wide as the tick labels, with the
+  y title next to them, and a top margin is kept only for a title.
 }
 \value{
   A data frame of class \code{tables_curve} with the columns \code{size},
@@ -92,6 +105,8 @@ curve <- tables_curve(fit, c(round(seq(10, 2586, length.out = 30)), 2586 * 2:8))
 head(curve, 3)
 curve[curve$method == "observed", ]
 plot(curve, coverage = TRUE)
+plot(tables_curve(fit, c(10, 100, 1000, 2586, 1e4, 1e5)), log = "x")
+plot(tables_curve(fit_gcrp(sizes = c(5, 3, 2, 1, 1)), 0:40), coverage = TRUE)
 }
 \keyword{hplot}
 \concept{rarefaction}

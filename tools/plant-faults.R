@@ -29,7 +29,7 @@ faults <- list(
   fault("R/draw-theta.R", "kept_openings, numeric(1), k = k, alpha = alpha)", "kept_openings, numeric(1), k = k, alpha = 0)", "the blocked Gibbs step without its discount"),
   fault("R/law-rarefaction.R", "(n - 1) * f1 / ((n - 1) * f1 + 2 * f2)", "(n - 1) * f2 / ((n - 1) * f2 + 2 * f1)", "the coverage's singletons and doubletons swapped"),
   fault("R/law-band.R", "stats::qnorm(level_tails(level)[2L])", "stats::qnorm(level)", "a one-sided normal quantile"),
-  fault("R/fit-prediction.R", "exp(log_frequency_variance(l, n, alpha, theta))), level)", "exp(log_frequency_variance(l, n, alpha, theta) / 2)), level)", "the spectrum band from the sd as the variance"),
+  fault("R/fit-prediction.R", "variance <- with(args, exp(log_frequency_variance(l, n, alpha, theta)))", "variance <- with(args, exp(log_frequency_variance(l, n, alpha, theta) / 2))", "the spectrum band from the sd as the variance"),
   fault("R/law-band.R", "ceiling(mean + spread * shape - 0.5)", "ceiling(mean + spread * shape + 0.5)", "the limit band's continuity correction turned"),
   fault("R/fit-prediction.R", "shifts <- z %*% chol(jacobian %*% covariance %*% t(jacobian))", "shifts <- z %*% t(chol(jacobian %*% covariance %*% t(jacobian)))", "the lattice's Cholesky factor transposed"),
   fault("R/law-given-tables.R", "two_pairs <- pair * open(2, 1) * joins(3, 1)", "two_pairs <- pair * open(2, 1) * joins(3, 2)", "two pairs joined at the wrong table"),
@@ -75,8 +75,8 @@ faults <- list(
 
   # the floors, each kind of breach planted in real code
   fault("R/law-chain.R", "  start <- if (seated == 0 && steps > 0)", "  invisible(vapply(list(TRUE), check_flag, TRUE, \"x\"))\n  start <- if (seated == 0 && steps > 0)", "a gate function handed to vapply by an engine"),
-  fault("R/recycle.R", "  size <- do.call(recycled_length, unname(args))", "  if (FALSE) openings_law(NULL)\n  size <- do.call(recycled_length, unname(args))", "the numeric base calling an engine"),
-  fault("R/fit-estimates.R", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"\n  if (FALSE) partition_line(data)", "an engine calling a front end's helper"),
+  fault("R/recycle.R", "  size <- do.call(recycled_length, unname(args))", "  size <- do.call(recycled_length, unname(args))\n  if (size < 0) openings_law(NULL)", "the numeric base calling an engine"),
+  fault("R/fit-estimates.R", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"", "  free <- if (is.null(alpha)) c(\"alpha\", \"theta\") else \"theta\"\n  if (is.null(data)) partition_line(data)", "an engine calling a front end's helper"),
 
   # the refusals, limits and floors (blind audit)
   fault("R/conditions.R", "structure(class = c(class, \"dovix_error\", \"error\", \"condition\"),", "structure(class = c(class, \"error\", \"condition\"),", "the refusals without the class dovix_error"),

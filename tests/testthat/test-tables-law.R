@@ -390,3 +390,13 @@ test_that("without a discount the quantiles past the chain's reach come from the
   q <- qtables(c(0.025, 0.5, 0.975), n, 0, 3)
   expect_lt(max(abs(q - (centre + qnorm(c(0.025, 0.5, 0.975)) * spread))), 2)
 })
+
+test_that("far counts on both sides of a law are answered together as one by one", {
+  # a Newton step from the low window to a count 94,000 tables on would
+  # leave the concentrations' range
+  k <- c(307, 94381)
+  together <- dtables(k, 1e5, 0.3, 1e6, log = TRUE)
+  expect_identical(together, c(dtables(k[1], 1e5, 0.3, 1e6, log = TRUE),
+                               dtables(k[2], 1e5, 0.3, 1e6, log = TRUE)))
+  expect_lt(together[1], -3e5)
+})
