@@ -62,9 +62,10 @@ incidence_curve(x, units, level = 0.95, extrapolate = c("model", "chao2"),
 
   The plot draws the rarefied part solid and the extrapolated part
   dashed, each number of units worked out as a small point, the band
-  shaded, and the observed sample as a point always in view; labels, a
-  title and limits passed in \code{\dots} replace the defaults of the
-  first panel.
+  shaded where the curve has one, and the observed sample as a point
+  always in view, as \code{\link{plot.tables_curve}} draws a curve of
+  tables: labels, a title, limits and log x passed in \code{\dots} set
+  the first panel, whose x axis the coverage panel shares.
 
   \emph{Cost.} Below \eqn{T}, a ratio of rising factorials per distinct
   detection count and number of units; above, what

@@ -11,8 +11,9 @@
 }
 \arguments{
   \item{x}{a fit from \code{\link{fit_incidence}}.}
-  \item{detections}{the numbers of units \eqn{r} to show: by default 1 to
-    the largest observed, at most 30.}
+  \item{detections}{the numbers of units \eqn{r} to show: by default
+    every one from 1 to the largest observed, so that no species is left
+    out unsaid; the plot says which species a choice leaves out.}
   \item{level}{the probability of the band.}
   \item{\dots}{passed to \code{plot()}.}
 }
@@ -25,7 +26,11 @@
   central \code{level} of that law, as whole counts; no simulation is
   needed. The counts are drawn on a \eqn{\log(1 + y)}{log(1 + y)} axis
   labelled in counts, so that counts of 0 show; \code{log = ""} in
-  \code{\dots} draws a plain axis. Its cost is a few sums per count shown.
+  \code{\dots} draws a plain axis, and numbers of units spanning more
+  than two decades go on a log x axis. The key, the margins and the
+  user's arguments are handled as by \code{\link{plot.gcrp_fit}}: the key
+  keeps off what is drawn and lists only what was drawn. Its cost is a
+  few sums per count shown.
 }
 \value{
   Invisibly, a data frame with the columns \code{detections},
