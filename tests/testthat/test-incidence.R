@@ -378,6 +378,27 @@ test_that("below T the curve is every choice of t units, and the species' Bernou
   expect_identical(curve$expected[5], 5)
 })
 
+test_that("below T the curve keeps its digits at a million units", {
+  units <- 1e6
+  y <- c(1:40, 1000, 5e5, units - 1, units)
+  t <- c(1, 10, 1e3, 5e5, units - 10)
+  # each ratio of binomial coefficients as a product of factors near 1,
+  # prod_j (1 - t / (T - j)), summed in logs without cancellation
+  missed <- function(y, t, from) {
+    if (y > units - t) return(0)
+    j <- seq_len(y) - 1 + from
+    j <- j[j < y]
+    exp(sum(log1p(-t / (units - j))))
+  }
+  curve <- incidence_curve(incidence_freq = c(units, y), units = t)
+  for (i in seq_along(t)) {
+    q <- vapply(y, missed, 1, t = t[i], from = 0)
+    share <- vapply(y, missed, 1, t = t[i], from = 1)
+    expect_equal(curve$expected[i], sum(1 - q), tolerance = 1e-12, info = t[i])
+    expect_equal(1 - curve$coverage[i], sum(y / sum(y) * share), tolerance = 1e-10, info = t[i])
+  }
+})
+
 test_that("predictions are the models' laws of new species, and their coverage the next unit's", {
   set.seed(12)
   mass <- 3
