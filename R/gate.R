@@ -639,6 +639,9 @@ read_incidence <- function(x, units, incidence_freq, empty = FALSE) {
     }
     units <- check_units(incidence_freq[1L], "the first element of `incidence_freq`", empty)
     counts <- read_detection_counts(incidence_freq[-1L], units, "`incidence_freq`")
+  } else if (!is.null(dim(x)) && !is.matrix(x) && !is.data.frame(x)) {
+    refuse(sprintf("`x` has %d dimensions: give a species-by-units matrix, or a vector of detection counts",
+                   length(dim(x))))
   } else if (is.matrix(x) || is.data.frame(x)) {
     if (!is.null(units)) refuse("a species-by-units matrix holds its number of units: leave `units` out")
     x <- read_detection_matrix(x)
