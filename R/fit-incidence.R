@@ -286,8 +286,13 @@ buffet_profile <- function(fit, parameter) {
     mass = function(mass) {
       if (!free_alpha) return(buffet_best_theta(fit$data, fixed_alpha, fit$coefficients[["theta"]],
                                                 mass, tol = 1e-9)$value)
-      # from the estimate, along which the best (alpha, theta) move smoothly
-      value <- function(alpha, u) buffet_value(data, mass, alpha, exp(u) - alpha)
+      # from the estimate, along which the best (alpha, theta) move smoothly;
+      # a Newton step may leave alpha < 1, where the law is none, and is
+      # then halved
+      value <- function(alpha, u) {
+        if (!(alpha < 1)) return(-Inf)
+        buffet_value(data, mass, alpha, exp(u) - alpha)
+      }
       estimate <- fit$coefficients
       newton_pair_maximum(value, estimate[["alpha"]], log(estimate[["theta"]] + estimate[["alpha"]]))$value
     })

@@ -232,6 +232,24 @@ test_that("the buffet's estimate and curvature are the optimiser's", {
   expect_identical(rownames(confint(fixed)), c("mass", "theta"))
 })
 
+test_that("the mass's profile keeps its steps inside alpha < 1, silently", {
+  # a fit whose profile of the mass stepped past alpha = 1 on the way
+  set.seed(5)
+  draws <- lapply(1:6, function(i) rincidence(40, 3, 0.2, 8))
+  x <- draws[[6]]
+  y <- rowSums(x)
+  fit <- fit_incidence(x)
+  expect_no_warning(ends <- confint(fit, "mass"))
+  cut <- as.numeric(logLik(fit)) - qchisq(0.95, 1) / 2
+  start <- unname(coef(fit))
+  for (mass in ends) {
+    profile <- optim(c(qlogis(start[2]), log(start[3] + start[2])), function(q) {
+      -buffet_spectrum_loglik(y, 40, mass, plogis(q[1]), exp(q[2]) - plogis(q[1]))
+    }, control = list(reltol = 1e-14, maxit = 4000))
+    expect_equal(-profile$value, cut, tolerance = 1e-7)
+  }
+})
+
 test_that("the beta-Bernoulli estimate is the optimiser's best over whole N", {
   set.seed(8)
   x <- rincidence(15, alpha = -1, theta = 4, species = 60)
