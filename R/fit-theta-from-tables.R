@@ -24,21 +24,29 @@ theta_from_tables <- function(n, k, level) {
       NA_real_
     })
   }
+  # the ends' searches start where the normal law of the estimate puts
+  # them: log theta has standard error 1 / sd(K_n) there, as the mean's
+  # slope in log theta is the variance
+  near <- function(side) {
+    if (!is.finite(error)) return(NULL)
+    reach <- stats::qnorm(1 - tail) * error / estimate
+    c(log(estimate) + side * reach, reach / 4)
+  }
   # n = 1 leaves nothing to learn: one customer, one table, any theta
-  lower <- if (k == 1 || n == 1) 0 else reached(interval_end(n, k, tail, upper = TRUE))
-  upper <- if (k == n) Inf else reached(interval_end(n, k, tail, upper = FALSE))
+  lower <- if (k == 1 || n == 1) 0 else reached(interval_end(n, k, tail, upper = TRUE, near(-1)))
+  upper <- if (k == n) Inf else reached(interval_end(n, k, tail, upper = FALSE, near(1)))
   structure(c(estimate = estimate, std_error = error, lower = lower, upper = upper),
             unreached = unreached)
 }
 
 # The theta at which P(K_n >= k) (upper) or P(K_n <= k) is `tail`, by the
 # transform: the search from its distribution function at one count, a few
-# hundred terms whatever n. The transform loses its digits where theta is
-# many times the customers (but not so many that nearly every one opens a
-# table), and the search may pass there; the end found is kept only where
-# the transform's whole window is sound and gives the tail back, and is
-# refused otherwise.
-interval_end <- function(n, k, tail, upper) {
+# hundred terms whatever n, from a guess `near` (as root_above() takes it).
+# The transform loses its digits where theta is many times the customers
+# (but not so many that nearly every one opens a table), and the search may
+# pass there; the end found is kept only where the transform's whole window
+# is sound and gives the tail back, and is refused otherwise.
+interval_end <- function(n, k, tail, upper, near = NULL) {
   # few joiners, at a theta many times n: their own law, exact to rounding
   few <- n - k <= 30
   by_joiners <- function(theta) few && theta >= 10 * n
@@ -55,7 +63,7 @@ interval_end <- function(n, k, tail, upper) {
     below <- function(j) law$cdf(min(max(j - chain$offset, law$first - 1), law$last))
     if (upper) (1 - below(k - 1)) - tail else tail - below(k)
   }
-  end <- tryCatch(root_above(gap, 0, rising = TRUE, tol = 1e-10),
+  end <- tryCatch(root_above(gap, 0, rising = TRUE, tol = 1e-10, near = near),
                   warning = function(w) NA_real_, error = function(e) NA_real_)
   if (is.finite(end) && by_joiners(end)) return(end)
   window <- if (is.finite(end)) sound_bernoulli_window(openings_chain(n, 0, 0, 0, end), 1e-4)

@@ -101,9 +101,8 @@ answer_by_law <- function(args, family, answer, at_ends, top = function(x) Inf,
       value[inner] <- shortcut
       next
     }
-    largest <- top(args$x[inner])
-    stop_beyond_reach(chain, largest, family$instead)
-    value[inner] <- answer(with_exact_ends(openings_law(chain, largest), ends), args$x[inner])
+    law <- exact_law(chain, top(args$x[inner]), family$instead)
+    value[inner] <- answer(with_exact_ends(law, ends), args$x[inner])
   }
   value
 }
@@ -275,12 +274,14 @@ far_log_quantile <- function(law, lp, lower.tail, tails) {
     # the answer lies at or below the first count whose tail is trusted
     edge <- law$first - 2 + which(trusted)[1L]
     if (is.na(edge)) edge <- law$support[2L]
+    if (!is.null(law$contour)) return(contour_far_log_quantile(law, lp, lower.tail, edge))
     j <- seq(law$support[1L], edge)
     at <- first_at_least(far_log_tail(law, j, TRUE), lp - quantile_fuzz)
     ifelse(at > length(j), edge, j[at])
   } else {
     edge <- law$first - 2 + max(which(trusted), 0)
     edge <- max(edge, law$support[1L])
+    if (!is.null(law$contour)) return(contour_far_log_quantile(law, lp, lower.tail, edge))
     j <- seq(edge, law$support[2L] - 1)
     at <- first_at_most(far_log_tail(law, j, FALSE), lp + quantile_fuzz)
     ifelse(at > length(j), law$support[2L], j[at])

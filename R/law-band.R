@@ -11,23 +11,34 @@
 # the normal one of the same mean and variance.
 
 # predict() takes the exact law where its chain costs up to
-# limit("exact_seconds").
+# limit("exact_seconds"), and past it, where `species_sums`, the exact law
+# from the species' sums. A positive discount's contour window
+# (law-contour-window.R) is not taken here: it reads some 2600 log
+# probabilities, over a second a size, past the exact law's budget, and a
+# curve asks for many sizes; the limit's shape with the exact mean and
+# variance is exact or one table off.
 openings_band <- function(probs, m, n, k, alpha, theta, exact_reach = limit("exact_seconds"),
                           species_sums = TRUE) {
   # the band's standardised ends: normal for the unseen species, else the
   # limit's, found once and only if the chain is out of reach
   shape <- if (alpha < 0) stats::qnorm(probs)
-  bands <- lapply(m, function(steps) {
-    chain <- openings_chain(steps, n, k, alpha, theta)
+  chains <- lapply(m, function(steps) openings_chain(steps, n, k, alpha, theta))
+  # the laws within the chain's reach come from one run across the most
+  # customers among them, which costs what that law alone costs
+  cheap <- vapply(chains, function(chain) {
+    alpha != 0 && chain$support[1L] < chain$support[2L] && law_seconds(chain) <= exact_reach
+  }, TRUE)
+  laws <- vector("list", length(m))
+  if (any(cheap)) laws[cheap] <- openings_laws_along(chains[cheap])
+  bands <- lapply(seq_along(m), function(i) {
+    chain <- chains[[i]]
     support <- chain$support
     if (support[1L] == support[2L]) return(list(ends = support, method = "exact"))
     if (alpha == 0) return(list(ends = bernoulli_sum_quantiles(chain, probs), method = "exact"))
-    if (law_seconds(chain) <= exact_reach) {
-      return(list(ends = window_quantile(openings_law(chain), probs, TRUE, FALSE), method = "exact"))
-    }
-    summed <- if (alpha < 0 && species_sums) species_sum_law(chain)
-    if (!is.null(summed)) {
-      return(list(ends = window_quantile(summed, probs, TRUE, FALSE), method = "exact"))
+    if (cheap[i]) return(list(ends = window_quantile(laws[[i]], probs, TRUE, FALSE), method = "exact"))
+    exact <- if (species_sums && alpha < 0) species_sum_law(chain)
+    if (!is.null(exact)) {
+      return(list(ends = window_quantile(exact, probs, TRUE, FALSE), method = "exact"))
     }
     if (is.null(shape)) shape <<- limit_shape(probs, chain$seated, chain$tables, alpha, theta)
     with(chain, {

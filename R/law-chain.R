@@ -76,6 +76,22 @@ log_openings <- function(tables, count, alpha, theta) {
 # P(first + 1), ..., every probability above the negligible one up to `top`
 # (counts beyond it never come back down, so a caller that needs no more
 # saves their work), with the chain it comes from.
+# The laws of chains that differ only in their steps (a discount, alpha
+# != 0, and a support of more than one count each), as openings_law() gives
+# them, from one run of the chain across the most steps.
+openings_laws_along <- function(chains) {
+  passing <- vapply(chains, `[[`, 1, "steps")
+  order <- order(passing)
+  common <- chains[[1L]]
+  windows <- window_chain_passing(max(passing), common$seated, common$tables, common$alpha,
+                                  common$theta, Inf, passing[order])
+  laws <- vector("list", length(chains))
+  laws[order] <- Map(function(chain, window) {
+    c(chain, list(first = window$first + chain$offset, p = window$p))
+  }, chains[order], windows)
+  laws
+}
+
 openings_law <- function(chain, top = Inf) {
   support <- chain$support - chain$offset
   top <- max(floor(top) - chain$offset, support[1L])
@@ -108,12 +124,28 @@ openings_law <- function(chain, top = Inf) {
 # instead of the last law: the one pass gives the law of the openings of
 # a random number of customers, at the cost of adding each window once.
 window_chain <- function(steps, seated, tables, alpha, theta, top, mixture = NULL) {
+  window_chain_passing(steps, seated, tables, alpha, theta, top, mixture = mixture)[[1L]]
+}
+
+# The windows after each of `passing` customers (sorted, the last `steps`),
+# from one run of the chain: the state after the first of them is the one a
+# chain of that many customers ends in, operation for operation, so each
+# window is the one window_chain() of its own length gives. With a
+# `mixture`, the one window is the mixture instead.
+window_chain_passing <- function(steps, seated, tables, alpha, theta, top, passing = steps,
+                                 mixture = NULL) {
+  windows <- vector("list", length(passing))
+  recorded <- 0L
   first <- 0  # tables opened so far
   p <- c(1, 0)
   low <- 1   # p[low:high] holds the window; the rest of p are zeros
   high <- 1
   scale <- 1
   weights <- window_weights(tables + first, 1, alpha, theta)
+  while (recorded < length(passing) && passing[recorded + 1L] == 0) {
+    recorded <- recorded + 1L
+    windows[[recorded]] <- list(first = 0, p = 1)
+  }
   if (!is.null(mixture)) {
     mixed <- numeric(min(steps, top) + 1)
     mix <- function(step) {
@@ -159,13 +191,18 @@ window_chain <- function(steps, seated, tables, alpha, theta, top, mixture = NUL
       weights <- window_weights(tables + first, length(p) - 1, alpha, theta)
     }
     if (!is.null(mixture)) mix(seated - chain_start + 1)
+    while (is.null(mixture) && recorded < length(passing) &&
+           seated - chain_start + 1 == passing[recorded + 1L]) {
+      recorded <- recorded + 1L
+      window <- trim_window(first + low - 1, p[low:high] / scale, top)
+      windows[[recorded]] <- list(first = window$first, p = window$p)
+    }
   }
-  window <- if (is.null(mixture)) {
-    trim_window(first + low - 1, p[low:high] / scale, top)
-  } else {
-    trim_window(0, mixed, top)
+  if (!is.null(mixture)) {
+    window <- trim_window(0, mixed, top)
+    return(list(list(first = window$first, p = window$p)))
   }
-  list(first = window$first, p = window$p)
+  windows
 }
 
 # The weights of `width` table counts from `first` on and of the zero after

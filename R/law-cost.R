@@ -31,14 +31,30 @@ law_width <- function(chain, top = Inf) {
 # The exact law is computed up to limit("max_seconds") of work, and
 # refused past it with what it would take. `reach` is lower where a caller
 # computes the law many times.
-stop_beyond_reach <- function(chain, top, instead, reach = limit("max_seconds")) {
+# `also`, where given, says why the contour integrals do not serve either.
+stop_beyond_reach <- function(chain, top, instead, reach = limit("max_seconds"), also = NULL) {
   seconds <- law_seconds(chain, top)
   if (seconds <= reach) return(invisible())
   beyond_reach(sprintf(paste(
     "the exact law is out of reach here: its chain would run over %s customers across a",
-    "window of about %s counts, %s (it is computed up to about %s of work). Its ends are",
+    "window of about %s counts, %s (it is computed up to about %s of work)%s. Its ends are",
     "exact at any size; %s"),
     format(chain$steps, digits = 3), format(signif(law_width(chain, top), 2)),
     if (is.finite(seconds)) paste("some", duration(seconds), "of work") else "work without end",
-    duration(reach), instead))
+    duration(reach), if (is.null(also)) "" else paste(", and its contour integrals do not serve:", also),
+    instead))
+}
+
+# The law's window for the answers: the chain's where it costs up to
+# `exact_reach`; past it, with a discount, the contour window
+# (law-contour-window.R) wherever its own error estimate holds; otherwise
+# the chain up to limit("max_seconds"), and the refusal past it.
+exact_law <- function(chain, top, instead, exact_reach = limit("exact_seconds")) {
+  contour <- NULL
+  if (chain$alpha > 0 && law_seconds(chain, top) > exact_reach) {
+    contour <- contour_law(chain)
+    if (!is.null(contour$law)) return(contour$law)
+  }
+  stop_beyond_reach(chain, top, instead, also = contour$reason)
+  openings_law(chain, top)
 }

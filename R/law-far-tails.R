@@ -124,6 +124,7 @@ finite_log_law <- function(law, top) {
 # log P(K = k) for counts k of the law's support.
 far_log_density <- function(law, k) {
   if (!is.null(law$log_p)) return(law$log_p[k - law$first + 1])
+  if (!is.null(law$contour)) return(contour_far_log_density(law, k))
   if (law$alpha < 0) return(finite_log_law(law, max(k))[k - law$offset + 1])
   by_tilted_windows(law, k - law$offset, function(window, j) {
     log(window$p[j - window$first + 1]) + tilt(law, window$other, j)
@@ -134,6 +135,7 @@ far_log_density <- function(law, k) {
 # Both sum a side of a window that the tilt makes fall away from k, so the
 # terms the window leaves out are negligible.
 far_log_tail <- function(law, k, lower.tail) {
+  if (!is.null(law$contour)) return(contour_far_log_tail(law, k, lower.tail))
   edge <- k - law$offset + if (lower.tail) 0 else 1  # the tail's count nearest the bulk
   if (law$alpha < 0) {
     # the window of the species' sums, negligible below its first count, or

@@ -46,6 +46,9 @@ limit_defaults <- c(
   limit_points = 1e5,
   # the counts of the Dirichlet-multinomial sums of a negative discount
   species_sum_width = 1e5,
+  # the counts at which a contour window of a discounted law reads log P,
+  # some 0.5 ms each: past them the chain, or the refusal
+  contour_evaluations = 3e4,
   # the draws of a Monte Carlo test of neutrality, when not given
   neutrality_draws = 1e4,
   # the openers of draws given k placed at once, and handed on at once

@@ -9,7 +9,10 @@ recycled_length <- function(...) {
 # Each argument of `args` (a named list) brought to that length, as plain
 # vectors.
 recycle_all <- function(args) {
-  size <- do.call(recycled_length, unname(args))
+  # the lengths read directly, not through do.call(), which costs more than
+  # the recycling itself in the scalar calls of the root finders
+  sizes <- lengths(args)
+  size <- if (min(sizes) == 0) 0L else max(sizes)
   lapply(args, function(x) rep_len(as.vector(x), size))
 }
 

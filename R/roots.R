@@ -2,15 +2,43 @@
 # resolve a root near the end of its range as finely as one in the middle,
 # and the searches of counts at which a tail reaches its target.
 
-# On (lowest, Inf), in log(x - lowest). `rising` says which way the function
-# crosses zero.
-root_above <- function(f, lowest, rising, tol = 1e-13) {
+# On (lowest, Inf), in s = log(x - lowest). `rising` says which way the
+# function crosses zero. The bracket is sought from s = -1 and 1 outwards
+# in doubling steps, or, where the caller has a guess `near` = c(centre,
+# width) in s, from centre -+ width, so that a good guess leaves few
+# evaluations; the values at its ends are handed to uniroot(), which would
+# otherwise evaluate them again.
+root_above <- function(f, lowest, rising, tol = 1e-13, near = NULL) {
   g <- function(s) if (rising) f(lowest + exp(s)) else -f(lowest + exp(s))
-  low <- -1
-  while (g(low) > 0) low <- 2 * low
-  high <- 1
-  while (g(high) < 0) high <- 2 * high
-  lowest + exp(stats::uniroot(g, c(low, high), tol = tol, maxiter = 1000)$root)
+  if (is.null(near)) {
+    low <- -1
+    while ((g_low <- g(low)) > 0) low <- 2 * low
+    high <- 1
+    while ((g_high <- g(high)) < 0) high <- 2 * high
+  } else {
+    width <- near[2L]
+    low <- near[1L] - width
+    high <- near[1L] + width
+    g_low <- g(low)
+    g_high <- if (g_low > 0) g_low else g(high)
+    while (g_low > 0) {
+      high <- low
+      g_high <- g_low
+      width <- 2 * width
+      low <- low - width
+      g_low <- g(low)
+    }
+    while (g_high < 0) {
+      low <- high
+      g_low <- g_high
+      width <- 2 * width
+      high <- high + width
+      g_high <- g(high)
+    }
+  }
+  root <- stats::uniroot(g, c(low, high), f.lower = g_low, f.upper = g_high, tol = tol,
+                         maxiter = 1000)$root
+  lowest + exp(root)
 }
 
 # Between `lower` and `upper`, in the logit of the position between them.

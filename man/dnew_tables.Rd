@@ -53,6 +53,12 @@ discovery_probability(m, n, k, alpha = 0, theta = 1)
   no new table and a new table for every customer, the two ends of the
   support, are exact in closed form at any \code{m}, and past about ten
   minutes of estimated work the rest is refused with what it would take.
+  With a positive discount, past about a second of the chain, the law is
+  read from contour integrals of its generating function, as in
+  \code{\link{dtables}}, to the chain's relative error, at a cost of a
+  few thousand counts' log probabilities (about a second) whatever
+  \code{m}, wherever their error estimate holds and the window fits in
+  memory; elsewhere the chain answers, or is refused as above.
   With a negative discount, past about a second of the chain, the law
   comes from the Dirichlet-multinomial sum over the species still unseen,
   as in \code{\link{dtables}}, wherever few of them are expected to stay

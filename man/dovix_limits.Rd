@@ -55,6 +55,7 @@
     \code{posterior_knots} \tab 4000 \tab the knots along each side of that envelope \cr
     \code{limit_points} \tab 1e5 \tab the points of the transform that gives the limit law's shape \cr
     \code{species_sum_width} \tab 1e5 \tab the counts of the Dirichlet-multinomial sums of a negative discount \cr
+    \code{contour_evaluations} \tab 3e4 \tab the counts at which a contour window of a discounted law reads its log probability \cr
     \code{neutrality_draws} \tab 1e4 \tab the draws of a Monte Carlo test of neutrality when \code{nsim} is not given \cr
     \code{opener_batch} \tab 1e6 \tab the openers of draws given \eqn{k} placed at once \cr
     \code{opener_chunk} \tab 1e7 \tab the openers of draws given \eqn{k} handed on to their statistics at once

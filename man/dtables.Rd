@@ -98,6 +98,34 @@ rtables(nsim, n, alpha = 0, theta = 1)
   many species stay unseen (\code{lambda > 4}) and the chain is out of
   reach, the law is refused as above.
 
+  \emph{With a discount, past about a second of the chain}
+  (\code{getOption("dovix.exact_seconds")}, see \code{\link{dovix_limits}}),
+  the law is read without visiting every customer, from
+  \deqn{P(K_n = k) = \frac{\prod_{i=1}^{k-1} (\theta + i\alpha)}{(\theta + 1)_{n-1}}
+    \frac{n!}{k!\,\alpha^k} [t^n] \left(1 - (1 - t)^\alpha\right)^k,}{P(K_n = k) = prod_{i<k} (theta + i alpha) / (theta + 1)_(n-1) * n! / (k! alpha^k) * [t^n] (1 - (1 - t)^alpha)^k,}
+  the generalised factorial coefficients of Pitman's formula read from
+  their generating function. The factors are runs of terms of one sign,
+  summed in logarithms, and the coefficient is a contour integral around
+  the branch point \eqn{t = 1}{t = 1}: along the steepest-descent path
+  through the saddle point, or along the branch cut, whichever error
+  estimate (the trapezoid rule's own, by halving its step, plus the
+  rounding of what cancels) is smaller; where at most 200 customers join
+  tables, by a recurrence for the powers of a series whose terms are all
+  positive. A window of up to 800 counts is read count by count; a wider
+  one is cut into panels, each interpolated through log P at 21 counts and
+  tested at counts between them against log P itself, halved until they
+  agree to \eqn{2 \times 10^{-12}}{2e-12} or to the rounding of log P
+  itself. The answers are used where the largest
+  estimate over the window stays within the chain's own bound,
+  \eqn{10^{-9}}{1e-9} or \code{n} units in the last place, whichever is
+  larger (\eqn{2.2 \times 10^{-8}}{2.2e-8} from \code{1e8} customers
+  on): they agree with the chain to that relative error, not to the last
+  digit. The far tails on the log scale are log P read at each count and
+  summed outwards until the terms fall by \eqn{e^{-60}}{exp(-60)}. Where
+  the estimate passes the bound, or the window would not fit in
+  \code{getOption("dovix.max_gigabytes")}, the chain answers as above, or
+  its refusal says also why the contours do not serve.
+
   \emph{The ends of the support are exact at any size.} \eqn{P(K_n = 1)}
   and \eqn{P(K_n = n)} are products over the customers, taken in closed
   form, so \code{dtables(c(1, n), n, ...)}, the tails that stop there and
@@ -129,10 +157,20 @@ rtables(nsim, n, alpha = 0, theta = 1)
   far tails on the log scale add the windows that cover the counts asked
   for: with a discount the whole support costs about \code{n} times its
   width, 2 to 4 times the plain call, and without one a few milliseconds a
-  window, some 3 times the plain call. For example, on one core of a 2025
-  AMD EPYC server, \code{dtables(1:20000, 1e6, 0.5, 1)} takes about 2.5
-  minutes, and \code{dtables(1:1e5, 1e5, 0, 1, log = TRUE)} 1.1 seconds
-  against 0.4 without logs. Without a discount \code{qtables} (on the
+  window, some 3 times the plain call. With a discount, past a second of
+  the chain, the contour integrals cost some half a millisecond for each count
+  they read, about 2600 counts whatever \code{n} and \code{alpha} (at
+  most \code{3e4}), and memory of about 64 bytes for each count of the window,
+  which grows like \eqn{n^\alpha}{n^alpha}. For example, on one core of a
+  2025 AMD EPYC server, \code{dtables(1:2000, 1e6, 0.5, 1)},
+  \code{ptables(838, 1e6, 0.5, 1)} and
+  \code{qtables(c(0.05, 0.95), 1e6, 0.5, 1)} take 0.9 seconds each,
+  where the chain took 11, 169 and 172 seconds, the same calls at
+  \code{n = 1e8} one to two seconds, and
+  \code{dtables(1:1e5, 1e5, 0, 1, log = TRUE)} 1.1 seconds against 0.4
+  without logs; at \code{n = 1e8} and \code{alpha = 0.9} the window
+  of 4.2e7 counts needs more than the default gigabyte, and with
+  \code{options(dovix.max_gigabytes = 4)} takes 16 seconds. Without a discount \code{qtables} (on the
   probability scale) answers at any \code{n} once the chain would take
   more than a second: \eqn{K_n - 1}{K_n - 1} is then a sum of independent
   Bernoulli variables whose characteristic function is a ratio of gamma

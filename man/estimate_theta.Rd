@@ -32,8 +32,11 @@ estimate_theta(n, k, level = 0.95)
   is still given. The standard error is \code{NA} at those ends.
 
   Cost: the tails come from the characteristic function of \eqn{K_n}, a
-  few hundred complex log-gamma values whatever \eqn{n}; a row takes
-  about 0.05 s at \eqn{n = 10^{12}}{n = 1e12} and \eqn{k = 1000}, and 4 s
+  few hundred complex log-gamma values whatever \eqn{n}, for each of
+  some 11 trial values of an end, its search started where the normal law
+  of the estimate puts it; a row takes about 0.02 s at
+  \eqn{n = 10^{12}}{n = 1e12} and \eqn{k = 1000} (16 ms a row over the
+  eight rows of \code{bench/predict.R}), and 4 s
   at \eqn{k = 10^{11}}{k = 1e11}, where the check of the end inverts the
   whole law, on one core of a 2025 AMD EPYC server. Each end is checked
   against the whole law and kept only where it gives its tail back to

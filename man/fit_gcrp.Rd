@@ -166,9 +166,16 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
       follow by inverting it on a grid of a few hundred points, exact up
       to rounding (about \eqn{10^{-13}}{1e-13} in each tail) at any
       \code{m}. With one, from the chain of \code{\link{qnew_tables}},
-      where that takes about a second or less; with a negative discount
-      also past that, from the Dirichlet-multinomial sum, where few
-      species are expected to stay unseen.
+      where that takes about a second or less: the sizes within that
+      reach share one run of the chain across the largest of them, which
+      passes through each smaller size's law, so 100 sizes of a fit to
+      2e4 customers cost what the largest does, a quarter of a second.
+      With a negative discount also past that, from the
+      Dirichlet-multinomial sum, where few species are expected to stay
+      unseen. (The contour integrals that \code{\link{qnew_tables}} takes
+      past the chain cost over a second a size, more than the band's
+      budget of \code{getOption("dovix.exact_seconds")}, so the band does
+      not take them.)
     \item \code{"limit"}: with a discount, past that. Given \eqn{n}
       customers at \eqn{k} tables, the new tables \eqn{J_m} among
       \eqn{m} more satisfy \eqn{J_m / m^\alpha \to B S}{J_m / m^alpha -> B S}

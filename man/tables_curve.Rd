@@ -58,8 +58,11 @@ tables_curve(object, size, level = 0.95, sizes = NULL, frequencies = NULL,
   expected number of new tables, with the band of
   \code{\link{predict.gcrp_fit}} and the coverage one minus
   \code{\link{discovery_probability}}: from a bare partition only sizes up
-  to \eqn{n}{n} are possible. Each size above \eqn{n}{n} costs what
-  \code{\link{predict.gcrp_fit}} does for it, a fraction of a second.
+  to \eqn{n}{n} are possible. The sizes above \eqn{n}{n} cost what
+  \code{\link{predict.gcrp_fit}} does for them: those within the reach of
+  the chain share one run of it across the largest, and the rest cost a
+  fraction of a second each; 200 sizes up to twice a fit to 2e4 customers
+  take 0.3 s.
 
   The plot draws the rarefied part solid and the extrapolated part dashed,
   both running to the observed sample, each size worked out as a small

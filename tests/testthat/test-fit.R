@@ -199,9 +199,13 @@ test_that("predict plugs the estimate into the law of the new tables", {
   expect_identical(out$discovery, discovery_probability(c(0, 10, 2586), 2586, 1825, a, t))
   # no band asked for, none computed
   expect_named(predict(fit, 1e12, level = NULL), c("m", "expected", "discovery"))
-  # far out the band comes from the limit law, and still brackets the mean
+  # far out the band comes from the limit law, and still brackets the mean;
+  # at 1e6 it is the exact law's (qnew_tables() from its contour window)
+  # or one table off
   far <- predict(fit, c(1e6, 1e12))
   expect_identical(far$method, c("limit", "limit"))
+  expect_lte(max(abs(c(far$lower[1L], far$upper[1L]) -
+                       qnew_tables(c(0.025, 0.975), 1e6, 2586, 1825, a, t))), 1)
   expect_true(all(far$lower < far$expected & far$expected < far$upper))
 })
 

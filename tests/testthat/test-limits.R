@@ -40,7 +40,14 @@ test_that("each option moves its limit, and only its own", {
     expect_gt(ptables(10, 2e4, 0.5, 1), 0)
     expect_lt(dtables(3, 3000, -200, 1200, log = TRUE), -800)
   })
-  # predict()'s band: exact where the chain is cheap, the limit law past the option
+  # past exact_seconds a discounted law comes from its contour window, not
+  # the chain: the two agree to their accuracy, not to the last digit
+  by_chain <- ptables(c(80, 100, 120), 2000, 0.5, 1)
+  by_contour <- withr_options(list(dovix.exact_seconds = 1e-9), ptables(c(80, 100, 120), 2000, 0.5, 1))
+  expect_false(identical(by_contour, by_chain))
+  expect_relative(by_contour, by_chain, 1e-11)
+  # predict()'s band: exact where the chain is cheap, the limit law past
+  # the option (a contour window would pass the exact law's budget)
   fit <- fit_gcrp(frequencies = tomato_est)
   expect_identical(predict(fit, 1000)$method, "exact")
   withr_options(list(dovix.exact_seconds = 1e-9, dovix.max_seconds = 1e-9),
@@ -76,9 +83,11 @@ test_that("an option that is not a limit is refused as an invalid argument", {
 })
 
 test_that("the documented limits are the ones at work", {
-  # the exact law's ten minutes, in the words of its refusal
-  expect_refused(quote(ptables(500, 1e9, 0.5, 1)),
-                 "(it is computed up to about 10 minutes of work)", "dovix_beyond_reach")
+  # the exact law's ten minutes, in the words of its refusal, with why the
+  # contour window does not serve: 3.3e8 counts would not fit in 1 gigabyte
+  expect_refused(quote(ptables(500, 1e9, 0.9, 1)),
+                 "(it is computed up to about 10 minutes of work), and its contour integrals do not serve",
+                 "dovix_beyond_reach")
   # a Gibbs step without a discount draws nothing a table, whatever k
   expect_length(update_theta(c(1, 2), 1e12, 2e8, alpha = 0), 2L)
   # counts past doubles given k are out of reach, not out of range
