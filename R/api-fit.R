@@ -16,12 +16,20 @@ fit_gcrp <- function(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite =
 }
 
 # The total number of species, from the finite family fitted to the fit's
-# partition, with the goodness of fit of that fit's spectrum at the level
-# 1 - level: the interval means nothing where the counts reject the model.
+# partition, with Chao1 beside it and the goodness of fit of that fit's
+# spectrum at the level 1 - level, since the interval means nothing where
+# the counts reject the model; or from the beta-Bernoulli model fitted to
+# the fit's incidence data, with Chao2.
 richness <- function(fit, level = 0.95, nsim = 99) {
   with_front_call({
-    if (!inherits(fit, "gcrp_fit")) refuse("`fit` must be a fit from fit_gcrp()")
+    if (!inherits(fit, c("gcrp_fit", "incidence_fit"))) {
+      refuse("`fit` must be a fit from fit_gcrp() or fit_incidence()")
+    }
     level <- check_level(level)
+    if (inherits(fit, "incidence_fit")) {
+      if (!isTRUE(fit$finite)) fit <- fit_detection_species(fit$data, fit$call)
+      return(incidence_richness(fit, level))
+    }
     nsim <- gate_spectrum_test(fit, nsim, 1 - level)$nsim
     if (!isTRUE(fit$finite)) fit <- fit_species(fit$data, fit$call)
     out <- species_richness(fit, level)

@@ -33,10 +33,57 @@ plot.tables_curve <- function(x, coverage = FALSE, ...) {
   })
 }
 
-# The tables a choice of sizes leaves out, so that the plot can say so.
-tables_not_shown <- function(data, sizes) {
+# The tables a choice of sizes leaves out, so that the plot can say so, in
+# the words of what is counted: tables of sizes, or species detected in
+# numbers of units.
+tables_not_shown <- function(data, sizes, words = "%s tables of sizes %s to %s") {
   left_out <- !(data$size %in% sizes) & data$count > 0
-  list(tables = sum(data$count[left_out]), sizes = if (any(left_out)) range(data$size[left_out]))
+  list(tables = sum(data$count[left_out]), sizes = if (any(left_out)) range(data$size[left_out]),
+       words = words)
+}
+
+# An incidence fit's detection spectrum, the species detected in r units,
+# drawn as a partition fit's spectrum is: against each count's exact law,
+# Poisson under the buffet and binomial over the N species under the
+# beta-Bernoulli model.
+plot.incidence_fit <- function(x, detections = NULL, level = 0.95, ...) {
+  with_front_call({
+    data <- x$data
+    if (is.null(detections)) detections <- seq_len(max(data$size))
+    detections <- check_count_vector(detections, "detections")
+    check_nonempty(detections, "detections")
+    level <- check_level(level)
+    spectrum <- incidence_spectrum(x, detections, level)
+    drawn <- spectrum
+    names(drawn)[names(drawn) == "detections"] <- "size"
+    unshown <- tables_not_shown(data, detections, "%s species detected in %s to %s units")
+    do.call(plot_spectrum, c(list(drawn, level, unshown),
+                             with_labels(list(...), "units a species is detected in, r",
+                                         "species detected in r units")))
+    invisible(spectrum)
+  })
+}
+
+# An incidence curve, drawn as a tables curve is, with the sampling units
+# on the x axis.
+plot.incidence_curve <- function(x, coverage = FALSE, ...) {
+  with_front_call({
+    coverage <- check_flag(coverage, "coverage")
+    seen <- attr(x, "observed")
+    drawn <- data.frame(size = x$units, expected = x$expected, lower = x$lower, upper = x$upper,
+                        coverage = x$coverage)
+    attr(drawn, "observed") <- c(n = seen[["units"]], k = seen[["k"]])
+    attr(drawn, "level") <- attr(x, "level")
+    do.call(plot_curve, c(list(drawn, coverage), with_labels(list(...), "sampling units", "species")))
+    invisible(x)
+  })
+}
+
+# The user's arguments, with axis titles of one's own where they gave none.
+with_labels <- function(dots, xlab, ylab) {
+  if (is.null(dots$xlab)) dots$xlab <- xlab
+  if (is.null(dots$ylab)) dots$ylab <- ylab
+  dots
 }
 
 # The spectrum on a log(1 + y) axis (or, with log = "" or "x" in `...`, a
@@ -96,8 +143,8 @@ spectrum_drawn <- function(spectrum, rects, band_drawn, lift) {
 
 not_shown_note <- function(unshown) {
   if (unshown$tables > 0) {
-    sprintf("not shown: %s tables of sizes %s to %s", format_count(unshown$tables),
-            format_count(unshown$sizes[1]), format_count(unshown$sizes[2]))
+    paste("not shown:", sprintf(unshown$words, format_count(unshown$tables),
+                                format_count(unshown$sizes[1]), format_count(unshown$sizes[2])))
   }
 }
 
@@ -123,7 +170,7 @@ plot_curve <- function(x, coverage, ...) {
   parts <- curve_parts(curve, seen)
   frame <- list(x = curve$size, y = curve$expected, type = "n",
                 xlim = range(c(curve$size, seen[["n"]])),
-                ylim = range(c(curve$lower, curve$upper, seen[["k"]]), na.rm = TRUE),
+                ylim = range(c(curve$lower, curve$upper, curve$expected, seen[["k"]]), na.rm = TRUE),
                 xlab = "sample size", ylab = "tables")
   frame[names(dots)] <- dots
   coverage_pieces <- if (coverage) coverage_parts(curve, seen)
@@ -182,6 +229,8 @@ curve_parts <- function(curve, seen) {
   k <- seen[["k"]]
   at_n <- if (!any(curve$size == n)) data.frame(size = n, expected = k, lower = k, upper = k)
   band <- rbind(curve[c("size", "expected", "lower", "upper")], at_n)
+  # where the curve has no band (iNEXT's Chao2 extrapolation), none is drawn
+  band <- band[!is.na(band$lower), ]
   band <- band[order(band$size), ]
   below <- curve$size < n
   above <- curve$size > n

@@ -304,11 +304,15 @@ species_richness <- function(fit, level) {
   ), class = c("gcrp_richness", "data.frame"), observed = c(n = data$n, k = k), level = level)
 }
 
-chao_bound <- function(data, level) {
+# Chao's bound with its standard error and interval. `effort` is what the
+# factor (effort - 1) / effort counts: the customers, or for incidence
+# data the sampling units, which makes it Chao2 (Chao 1987), the species
+# detected in one and in two units in place of f1 and f2.
+chao_bound <- function(data, level, effort = data$n) {
   k <- data$tables
   f1 <- sum(data$count[data$size == 1])
   f2 <- sum(data$count[data$size == 2])
-  shrink <- (data$n - 1) / data$n
+  shrink <- (effort - 1) / effort
   if (f2 > 0) {
     ratio <- f1 / f2
     unseen <- shrink * f1^2 / (2 * f2)
@@ -318,7 +322,9 @@ chao_bound <- function(data, level) {
     variance <- shrink * f1 * (f1 - 1) / 2 + shrink^2 * f1 * (2 * f1 - 1)^2 / 4 -
       shrink^2 * f1^4 / (4 * (k + unseen))
   }
-  if (unseen == 0) return(c(estimate = k, lower = k, upper = k))
-  factor <- exp(stats::qnorm(level_tails(level)[2L]) * sqrt(log1p(max(variance, 0) / unseen^2)))
-  c(estimate = k + unseen, lower = k + unseen / factor, upper = k + unseen * factor)
+  if (unseen == 0) return(c(estimate = k, std_error = 0, lower = k, upper = k))
+  variance <- max(variance, 0)
+  factor <- exp(stats::qnorm(level_tails(level)[2L]) * sqrt(log1p(variance / unseen^2)))
+  c(estimate = k + unseen, std_error = sqrt(variance), lower = k + unseen / factor,
+    upper = k + unseen * factor)
 }

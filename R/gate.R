@@ -632,6 +632,205 @@ gate_spectrum_test <- function(fit, nsim, level) {
   list(fit = fit, nsim = nsim, level = as.double(level))
 }
 
+# Incidence data: in which of T sampling units each species was detected.
+
+# The one reader of incidence data, from one of its three forms, as
+# partition_summary() gives the detection counts (size, count, their sum as
+# n, the species detected as tables) with the number of units as `units`:
+# a species-by-units matrix or data frame whose entries are detections
+# (TRUE or a count > 0) or not (FALSE or 0); detection counts with their
+# `units`; or iNEXT's incidence_freq vector, the units first. Species
+# detected nowhere, rows of zeros or counts of 0, are dropped, as iNEXT's
+# data sets hold them. `empty` allows no units at all, which a law can
+# answer and a fit or a curve cannot.
+read_incidence <- function(x, units, incidence_freq, empty = FALSE) {
+  if (is.null(x) == is.null(incidence_freq)) {
+    refuse("give the incidence data in exactly one form: `x` (a species-by-units matrix, or detection counts with `units`) or `incidence_freq`")
+  }
+  if (!is.null(incidence_freq)) {
+    if (!is.null(units)) refuse("`incidence_freq` holds its number of units first: leave `units` out")
+    if (!is.numeric(incidence_freq) || length(incidence_freq) == 0L || !is.null(dim(incidence_freq))) {
+      refuse("`incidence_freq` must be a vector: the number of units, then each species' detection count")
+    }
+    units <- check_units(incidence_freq[1L], "the first element of `incidence_freq`", empty)
+    counts <- read_detection_counts(incidence_freq[-1L], units, "`incidence_freq`")
+  } else if (!is.null(dim(x)) && !is.matrix(x) && !is.data.frame(x)) {
+    refuse(sprintf("`x` has %d dimensions: give a species-by-units matrix, or a vector of detection counts",
+                   length(dim(x))))
+  } else if (is.matrix(x) || is.data.frame(x)) {
+    if (!is.null(units)) refuse("a species-by-units matrix holds its number of units: leave `units` out")
+    x <- read_detection_matrix(x)
+    units <- check_units(ncol(x), "the number of columns of `x`", empty)
+    counts <- rowSums(x > 0)
+  } else {
+    if (is.null(units)) {
+      refuse("detection counts need their number of units: give `units`, or the data as a species-by-units matrix or as `incidence_freq`")
+    }
+    units <- check_units(units, "`units`", empty)
+    counts <- read_detection_counts(x, units, "`x`")
+  }
+  counts <- counts[counts > 0]
+  c(summarise_sizes(as.double(counts)), list(units = units))
+}
+
+check_units <- function(units, what, empty) {
+  ok <- is.numeric(units) && length(units) == 1L && !is.na(units) && is.finite(units) &&
+    units >= 0 && units == trunc(units) && units < 2^53
+  if (!ok) refuse(sprintf("%s must be the number of sampling units, a whole number below 2^53", what))
+  if (units == 0 && !empty) {
+    refuse(sprintf("%s is 0: there are no sampling units to detect species in", what))
+  }
+  as.double(units)
+}
+
+# Detection counts: whole numbers from 0 to the units.
+read_detection_counts <- function(counts, units, what) {
+  if (!is.numeric(counts) || !is.null(dim(counts)) || anyNA(counts) || !all(is.finite(counts)) ||
+      any(counts < 0 | counts != trunc(counts))) {
+    refuse(sprintf("the detection counts of %s must be whole numbers >= 0: the units each species was detected in",
+                   what))
+  }
+  above <- counts > units
+  if (any(above)) {
+    refuse(sprintf("the detection count %s of %s is above the %s units: a species is detected at most once a unit",
+                   format(counts[above][1L], scientific = FALSE), what, format_count(units)))
+  }
+  as.double(counts)
+}
+
+# A matrix of detections: logical, or whole numbers >= 0, without NA.
+read_detection_matrix <- function(x) {
+  if (is.data.frame(x)) {
+    if (!all(vapply(x, function(column) is.numeric(column) || is.logical(column), TRUE))) {
+      refuse("`x` must hold detections: TRUE or FALSE, or counts >= 0 (0 where a species was not detected)")
+    }
+    x <- as.matrix(x)
+  }
+  ok <- (is.logical(x) || is.numeric(x)) && !anyNA(x) &&
+    (is.logical(x) || all(is.finite(x) & x >= 0 & x == trunc(x)))
+  if (!ok) refuse("`x` must hold detections: TRUE or FALSE, or counts >= 0 (0 where a species was not detected)")
+  x
+}
+
+# Incidence data whose likelihood has a maximum. Where every species is
+# detected in every unit (one unit among them) or in one unit only, the
+# likelihood grows toward an end of the parameters and no estimate exists.
+check_incidence_fittable <- function(data, finite) {
+  if (data$tables == 0) refuse("no species was detected: there is nothing to fit")
+  if (all(data$size == data$units)) {
+    refuse(paste("every species was detected in every unit: the likelihood grows without bound as",
+                 if (finite) "the detection chances near 1" else "theta nears -alpha",
+                 "so no maximum exists"))
+  }
+  if (all(data$size == 1)) {
+    refuse(paste("every species was detected in one unit only: the likelihood grows without bound as",
+                 if (finite) "the species grow in number and their detection chances near 0"
+                 else "alpha nears 1 or theta grows", "so no maximum exists"))
+  }
+}
+
+# The parameters of the incidence laws, recycled, with the positions
+# outside their ranges marked as gate_vectors() marks them: the buffet
+# (species = Inf) takes mass >= 0, alpha in [0, 1) and a finite theta >
+# -alpha; the beta-Bernoulli model a whole number of species >= 1, alpha <
+# 0 and a finite theta > -alpha, and no mass.
+gate_incidence_parameters <- function(mass, alpha, theta, species, values = list()) {
+  species <- check_numeric_vector(species, "species")
+  finite <- !is.na(species) & is.finite(species)
+  if (is.null(mass)) {
+    if (any(!finite)) refuse("`mass` must be given for the buffet (species = Inf)")
+    mass <- NA_real_
+  } else if (all(finite)) {
+    refuse("`mass` is the buffet's (species = Inf): the beta-Bernoulli model of finite `species` has none, so leave it out")
+  } else if (any(finite)) {
+    refuse("`species` must be all Inf (the buffet, with `mass`) or all finite (the beta-Bernoulli model, without it)")
+  }
+  numbers <- list(mass = check_numeric_vector(mass, "mass"), alpha = check_numeric_vector(alpha, "alpha"),
+                  theta = check_numeric_vector(theta, "theta"), species = species)
+  args <- recycle_all(c(values, numbers))
+  given <- if (any(finite)) c("alpha", "theta", "species") else c("mass", "alpha", "theta")
+  size <- length(args$alpha)
+  missing <- Reduce(`|`, lapply(args[given], is.na), rep(FALSE, size))
+  args$missing_nan <- missing & !Reduce(`|`, lapply(args[given], function(x) is.na(x) & !is.nan(x)),
+                                       rep(FALSE, size))
+  args$missing <- missing
+  args$outside <- !missing & outside_incidence(args$mass, args$alpha, args$theta, args$species)
+  args
+}
+
+outside_incidence <- function(mass, alpha, theta, species) {
+  opening <- is.finite(theta) & theta + alpha > 0
+  buffet <- is.infinite(species) & species > 0
+  ok <- ifelse(buffet, is.finite(mass) & mass >= 0 & alpha >= 0 & alpha < 1 & opening,
+               is.finite(species) & species >= 1 & species <= 2^53 & species == trunc(species) &
+                 is.finite(alpha) & alpha < 0 & opening)
+  !ok
+}
+
+# One set of the incidence parameters for a draw, refused outside its range.
+gate_incidence_scalars <- function(mass, alpha, theta, species) {
+  alpha <- check_single_number(alpha, "alpha")
+  theta <- check_single_number(theta, "theta")
+  species <- check_single_number(species, "species")
+  if (!is.null(mass)) mass <- check_single_number(mass, "mass")
+  args <- gate_incidence_parameters(mass, alpha, theta, species)
+  if (args$outside) {
+    refuse(if (is.infinite(species)) {
+      "the buffet (species = Inf) needs a finite `mass` >= 0, `alpha` in [0,1) and a finite `theta` > -alpha"
+    } else {
+      "the beta-Bernoulli model needs a whole number of `species` from 1 to 2^53, `alpha` < 0 and a finite `theta` > -alpha"
+    })
+  }
+  args[c("mass", "alpha", "theta", "species")]
+}
+
+# A species-by-units matrix of detections as its multiset of rows: the
+# species' detection counts, as read_incidence() gives them, and the sum
+# of log K_h! over the patterns h that K_h > 1 species share. No units
+# at all is a matrix too, whose only multiset is empty.
+read_incidence_patterns <- function(x) {
+  if (!is.matrix(x) && !is.data.frame(x)) {
+    refuse("`x` must be a species-by-units matrix of detections, a row per species and a column per unit")
+  }
+  x <- read_detection_matrix(x) > 0
+  x <- x[rowSums(x) > 0, , drop = FALSE]
+  key <- if (nrow(x) == 0L) character(0) else do.call(paste0, lapply(seq_len(ncol(x)), function(j) as.integer(x[, j])))
+  repeats <- tabulate(match(key, unique(key)))
+  c(summarise_sizes(as.double(rowSums(x))),
+    list(units = as.double(ncol(x)), log_repeats = sum(lfactorial(repeats))))
+}
+
+# A curve reads a matrix or iNEXT's vector, or takes a fit: detection
+# counts alone lack their number of units, which `units` names the
+# curve's points by.
+check_curve_data <- function(x, incidence_freq) {
+  if (!is.null(x) && !is.matrix(x) && !is.data.frame(x)) {
+    refuse(paste("`x` must be a fit from fit_incidence() or a species-by-units matrix: give detection",
+                 "counts as `incidence_freq` = c(T, counts), or fit them with fit_incidence(counts, units = T)"))
+  }
+  if (!is.null(x) && !is.null(incidence_freq)) {
+    refuse("give the incidence data in exactly one form: `x` or `incidence_freq`")
+  }
+}
+
+# A fit carries its data.
+check_no_incidence_data <- function(incidence_freq) {
+  if (!is.null(incidence_freq)) refuse("a fit carries its data: give `incidence_freq` only without one")
+}
+
+# The band that carries the mass's uncertainty is the buffet's: the
+# beta-Bernoulli model has no mass, and its band is binomial.
+check_incidence_band <- function(fit, band) {
+  if (band == "mass" && isTRUE(fit$finite)) {
+    refuse("band = \"mass\" is the buffet's: a beta-Bernoulli fit has no mass, and its band is binomial")
+  }
+}
+
+# A curve needs species to rarefy.
+check_incidence_curve <- function(data) {
+  if (data$tables == 0) refuse("no species was detected: there is no curve to draw")
+}
+
 # Franchises: restaurants that share a top level of dishes.
 
 # The restaurants' sizes `n` and their parameters, one of each or one per

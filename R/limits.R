@@ -22,7 +22,8 @@ limit_defaults <- c(
   max_configurations = 1e5,
   # the moments given k are summed over the configurations up to this many
   enumerated_moments = 1e4,
-  # the gigabytes of the sizes rsizes() returns and the draws given k hold
+  # the gigabytes of the sizes rsizes() returns, the draws given k hold and
+  # the matrix rincidence() draws
   max_gigabytes = 1,
   # the table of path weights that draws given k walk, (n - k + 1) k entries
   given_weights = 2^24,

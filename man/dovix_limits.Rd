@@ -43,7 +43,7 @@
     \code{max_draw_seconds} \tab 3600 \tab draws given the number of classes \cr
     \code{max_configurations} \tab 1e5 \tab the configurations an exact test of neutrality enumerates \cr
     \code{enumerated_moments} \tab 1e4 \tab the configurations over which the moments given \eqn{k} are summed \cr
-    \code{max_gigabytes} \tab 1 \tab the sizes \code{rsizes()} returns and draws given \eqn{k} hold \cr
+    \code{max_gigabytes} \tab 1 \tab the sizes \code{rsizes()} returns, draws given \eqn{k} hold and the cells of \code{rincidence()}'s matrix \cr
     \code{given_weights} \tab \eqn{2^{24}}{2^24} \tab the path weights of draws given \eqn{k}, \eqn{(n - k + 1) k} \cr
     \code{small_given_weights} \tab 1e4 \tab the path weights below which draws given \eqn{k} take them without weighing costs \cr
     \code{given_weights_genes} \tab 1e5 \tab the genes up to which the path weights give the total weight of \eqn{(n, k)} \cr

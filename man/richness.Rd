@@ -1,6 +1,7 @@
 \name{richness}
 \alias{richness}
 \alias{print.gcrp_richness}
+\alias{print.incidence_richness}
 \title{How Many Species in All: the Finite Family's Estimate and Chao's Bound}
 \description{
   The total number of species (tables) behind an observed partition: the
@@ -12,17 +13,20 @@
 richness(fit, level = 0.95, nsim = 99)
 
 \method{print}{gcrp_richness}(x, digits = max(3L, getOption("digits") - 3L), ...)
+\method{print}{incidence_richness}(x, digits = max(3L, getOption("digits") - 3L), ...)
 }
 \arguments{
-  \item{fit}{a fit from \code{\link{fit_gcrp}}; one of the infinite
-    families is refitted with \code{finite = TRUE} on the same partition.}
+  \item{fit}{a fit from \code{\link{fit_gcrp}}, or from
+    \code{\link{fit_incidence}}; one of the infinite families is refitted
+    with \code{finite = TRUE} on the same data.}
   \item{level}{the confidence level of the intervals: a number strictly
     between 0 and 1.}
   \item{nsim}{the refits of the bootstrap that tests the finite fit's
     spectrum (\code{\link{spectrum_test}}) at the size \code{1 - level}:
     a whole number up to 10000; 0 leaves the test out, except where it is
-    exact (\eqn{n \le 12}{n <= 12}).}
-  \item{x}{a \code{"gcrp_richness"} object.}
+    exact (\eqn{n \le 12}{n <= 12}). Not used for a fit of
+    \code{\link{fit_incidence}}, whose spectrum has no such test yet.}
+  \item{x}{a \code{"gcrp_richness"} or \code{"incidence_richness"} object.}
   \item{digits}{significant digits to print: a whole number from 1 to 22.}
   \item{...}{unused.}
 }
@@ -67,6 +71,24 @@ richness(fit, level = 0.95, nsim = 99)
   function of its data and leaves the session's random numbers as they
   were.
 
+  \emph{Incidence data.} For a fit of \code{\link{fit_incidence}} the
+  finite family is the beta-Bernoulli model of \eqn{N} species, whose
+  estimate and profile interval are found as \eqn{m}'s are, and whose
+  upper end is \code{Inf} where the buffet without a discount lies within
+  the cut; beside it the two buffets answer \code{Inf}, and Chao2 (Chao
+  1987) takes the place of Chao1:
+  \eqn{K + \frac{T-1}{T}\frac{Q_1^2}{2Q_2}}{K + (T - 1) / T Q1^2 / (2 Q2)},
+  with \eqn{Q_1} and \eqn{Q_2} the species detected in one and in two of
+  the \eqn{T} units, the same variance and the same log-normal interval,
+  as iNEXT's \code{ChaoRichness()} gives them. Where no species was
+  detected in one unit only, Chao2 adds no species, and its standard
+  error and interval are those of \eqn{K} itself (iNEXT's standard error
+  there comes from a formula of its own). The result, of class
+  \code{"incidence_richness"}, has a column \code{std_error}: the
+  curvature's for \eqn{N} taken as continuous, and Chao2's, with
+  \code{undetected} in place of \code{unseen}; its \code{observed}
+  attribute is \code{c(units = , k = )}.
+
   \emph{Cost.} That of the finite fit (see \code{\link{fit_gcrp}}) and of
   its interval for \eqn{m}, a few dozen profile values found by bisection:
   growing with the number of distinct table sizes, not with \eqn{n},
@@ -93,6 +115,10 @@ richness(fit, level = 0.95, nsim = 99)
   \refChao1984{}
 
   \refChao1987{}
+
+  \refGhilottiCamerlenghiRigon{}
+
+  \refHsiehMaChao{}
 }
 \seealso{
   \code{\link{fit_gcrp}}, \code{\link{tables_curve}} for the rarefaction
@@ -106,8 +132,12 @@ richness(fit_gcrp(y, finite = TRUE), nsim = 19)
 
 # the tomato genes: a partition the finite family does not favour
 richness(fit_gcrp(frequencies = tomato_est), nsim = 0)
+
+# 100 species found in 40 quadrats, of 150 in all
+richness(fit_incidence(quadrats))
 }
 \keyword{models}
 \concept{species richness}
 \concept{finite number of species}
 \concept{Chao1}
+\concept{Chao2}

@@ -342,3 +342,34 @@ test_that("the coverage panel's range holds the sample's own coverage where no s
   expect_lte(window[1], min(curve$coverage))
   expect_gte(window[2], seen[["coverage"]])
 })
+
+test_that("incidence plots are drawn as the partition fits' are, in their own words", {
+  open_display()
+  on.exit(dev.off())
+  fit <- fit_incidence(quadrats, finite = TRUE)
+  spectrum <- plot(fit, detections = 1:15)
+  counts <- rowSums(quadrats)
+  expect_identical(spectrum$observed, as.numeric(tabulate(counts, 15)))
+  note <- unlist(lapply(drawn("C_mtext"), `[[`, 1))
+  expect_identical(note, sprintf("not shown: %d species detected in %d to %d units", sum(counts > 15),
+                                 min(counts[counts > 15]), max(counts)))
+  expect_identical(key_entries(), c("observed", "expected", "95% band"))
+  # every count by default, and the axes titled in units and species
+  expect_identical(plot(fit)$detections, as.numeric(seq_len(max(counts))))
+  expect_length(drawn("C_mtext"), 0)
+  titles <- unlist(lapply(drawn("C_title"), function(args) unlist(args[1:4])))
+  expect_true(all(c("units a species is detected in, r", "species detected in r units") %in% titles))
+  # iNEXT's Chao2 extrapolation has no band past T: none is drawn there,
+  # and the frame holds its curve
+  units <- c(10, 40, 80, 320)
+  chao2 <- incidence_curve(quadrats, units, extrapolate = "chao2")
+  plot(chao2, coverage = TRUE)
+  band <- drawn("C_polygon")[[1]]
+  expect_lte(max(band[[1]]), 40)
+  expect_gte(par("usr")[4], max(chao2$coverage))
+  plot(chao2, main = "Chao2")
+  expect_gte(par("usr")[4], max(chao2$expected))
+  expect_identical(key_entries(), c("rarefied", "extrapolated", "95% band", "observed sample"))
+  plot(incidence_curve(fit, units), coverage = TRUE)
+  expect_gt(max(drawn("C_polygon")[[1]][[1]]), 40)
+})
