@@ -159,7 +159,7 @@ faults <- list(
   fault("R/api-plots.R", "max(positive) / min(positive) > 100", "max(positive) / min(positive) > 10", "the spectrum's log x past one decade"),
   fault("R/api-plots.R", "if (band_drawn) list(legend", "list(legend", "the spectrum's key listing a band not drawn"),
   fault("R/api-plots.R", "top <- (usr[4] - share * usr[3]) / (1 - share)", "top <- usr[4] + share * (usr[4] - usr[3])", "the frame raised by a share of the old height, not the new"),
-  fault("R/api-plots.R", "ylim = range(c(curve$lower, curve$upper, seen[[\"k\"]]), na.rm = TRUE)", "ylim = range(c(curve$expected, seen[[\"k\"]]), na.rm = TRUE)", "the curve's y range without its band"),
+  fault("R/api-plots.R", "ylim = range(c(curve$lower, curve$upper, curve$expected, seen[[\"k\"]]), na.rm = TRUE)", "ylim = range(c(curve$expected, seen[[\"k\"]]), na.rm = TRUE)", "the curve's y range without its band"),
   fault("R/api-plots.R", "values <- c(curve$coverage, parts$sample$y)", "values <- curve$coverage", "the coverage range without the sample's own coverage"),
   fault("R/api-plots.R", "range(data$size[left_out])", "range(data$size)", "the note's sizes those of every table, not those left out"),
   fault("R/gate.R", "intersect(c(\"x\", \"sizes\", \"labels\", \"frequencies\")", "intersect(c(\"x\", \"labels\", \"frequencies\")", "a test's data name without sizes ="),
