@@ -51,7 +51,7 @@ partition_line <- function(data) {
 
 # The goodness of fit of the spectrum is reported where it costs little:
 # exact given K, or draws given K, where theta alone is estimated, and
-# exact at small n. A bootstrap refits the model nsim times, some 0.3 s
+# exact at small n. A bootstrap refits the model nsim times, some 0.2 s
 # each for the finite family at n = 2000, so summary() draws one only
 # where nsim is given.
 summary.gcrp_fit <- function(object, nsim = NULL, level = 0.05, ...) {

@@ -54,13 +54,20 @@ best_abundance <- function(data, species, tol = 1e-12, near = 1) {
 }
 
 # The profile log-likelihood of m, a whole number of species >= K, as a
-# function that starts each search for a from the last one's a.
+# function that starts each search for a from the last one's theta = m a:
+# theta moves slowly along the profile where a halves as m doubles, so
+# that on the doubling grid of best_species() a start at the last a alone
+# would spend its first steps widening the bracket.
 species_profile <- function(data, tol = 1e-10) {
   near <- 1
+  last <- NA
   function(species) {
     vapply(species, function(species) {
-      a <- best_abundance(data, species, tol, near)
+      start <- if (is.na(last)) near else near * last / species
+      if (!(start > 0)) start <- near
+      a <- best_abundance(data, species, tol, start)
       near <<- a
+      last <<- if (is.finite(a)) species else NA
       species_log_likelihood(data, a, species)
     }, 1)
   }

@@ -55,7 +55,7 @@ limit_defaults <- c(
   opener_batch = 1e6,
   opener_chunk = 1e7,
   # the refits of a bootstrap of the spectrum's fit: at n = 2000 a finite fit
-  # takes some 0.3 s, so 1e4 of them nearly an hour
+  # takes some 0.2 s, so 1e4 of them over half an hour
   max_refits = 1e4,
   # the partitions of n up to which that bootstrap is exact, every one
   # refitted: n <= 12

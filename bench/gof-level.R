@@ -9,7 +9,7 @@
 #
 # `cases` is a comma-separated list of the case numbers below (all by
 # default). A bootstrap of the finite family costs one finite fit a refit,
-# some 0.25 s at n = 2000, so that 100 samples of 99 refits take 40 minutes.
+# some 0.2 s at n = 2000, so that 100 samples of 99 refits take half an hour.
 library(dovix)
 args <- commandArgs(trailingOnly = TRUE)
 samples <- if (length(args) >= 1L) as.integer(args[[1L]]) else 100L

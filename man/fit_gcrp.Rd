@@ -142,7 +142,7 @@ fit_gcrp(x, alpha = NULL, sizes = NULL, frequencies = NULL, finite = FALSE,
   costs little; for the finite and two-parameter families it is exact
   where \eqn{n \le 12}{n <= 12}, and otherwise a bootstrap of \code{nsim}
   refits, drawn only where \code{nsim} is given (\code{NULL} is 0 there),
-  since each refit costs a fit: some 0.25 s for the finite family at
+  since each refit costs a fit: some 0.2 s for the finite family at
   \eqn{n = 2000}. Its draws come from a stream seeded by the partition, so
   that a summary is a function of its data and leaves the session's
   random numbers as they were.

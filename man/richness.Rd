@@ -94,7 +94,7 @@ richness(fit, level = 0.95, nsim = 99)
   growing with the number of distinct table sizes, not with \eqn{n},
   \eqn{K} or \eqn{m}; under a second at \eqn{n = 10^7}{n = 1e7} with 2000
   distinct sizes, once the fit is made (\code{bench/species.R}); and that
-  of \code{nsim} further finite fits for the test, some 25 s for the
+  of \code{nsim} further finite fits for the test, some 20 s for the
   default 99 at \eqn{n = 2000}.
 }
 \value{

@@ -79,7 +79,7 @@ spectrum_test(fit, nsim = 99, level = 0.05)
   level does not show that the model holds.
 
   \emph{Cost.} The bootstrap costs \code{nsim} draws and refits: a refit
-  of the finite family takes some 0.25 s at \eqn{n = 2000}{n = 2000} and
+  of the finite family takes some 0.2 s at \eqn{n = 2000}{n = 2000} and
   grows with the number of distinct sizes; one of the two-parameter
   family some 0.01 to 0.05 s. The exact bootstrap refits every partition
   of \eqn{n}, some 6 s at \eqn{n = 12} for the finite family. The test
