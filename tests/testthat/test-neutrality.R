@@ -366,7 +366,9 @@ test_that("theta from k answers each pair, at every k up to a hair below n", {
   expect_true(all(is.nan(unlist(mixed[2, 3:6]))) && all(is.finite(unlist(mixed[1, 3:6]))))
   # a missing pair is NA, not NaN, as a missing argument is in base R
   missing <- estimate_theta(c(NA, 5), 2)
-  expect_identical(unlist(missing[1, 3:6], use.names = FALSE), rep(NA_real_, 4))
+  # (testthat's comparison takes NA and NaN as equal)
+  expect_true(identical(unlist(missing[1, 3:6], use.names = FALSE), rep(NA_real_, 4)))
+  expect_false(any(is.nan(unlist(missing[1, 3:6]))))
   expect_identical(missing[2, 3:6], estimate_theta(5, 2)[1, 3:6], ignore_attr = TRUE)
   # one warning for the call, however many pairs are out of range
   warned <- character()

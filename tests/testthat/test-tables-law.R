@@ -311,7 +311,8 @@ test_that("every argument recycles, and the result is shaped like the first full
   expect_identical(dim(ptables(matrix(1:4, 2), 4, c(0, 0.5))), c(2L, 2L))
   expect_identical(dtables(c(NaN, NA, 1), 5), c(NaN, NA, dtables(1, 5)))
   # a missing value stays NA or NaN as it came, in whichever argument, as
-  # dbinom() keeps it
+  # dbinom() keeps it; identical() itself, since testthat's comparison takes
+  # NA and NaN as equal
   missing <- c(NA, NaN)
   cases <- list(
     list(quote(dtables(1, c(NA, NaN, 5))), dtables(1, 5)),
@@ -321,7 +322,9 @@ test_that("every argument recycles, and the result is shaped like the first full
     list(quote(dtables(c(NA, NaN, 1), 5, log = TRUE)), dtables(1, 5, log = TRUE))
   )
   for (case in cases) {
-    expect_identical(eval(case[[1]]), c(missing, case[[2]]), info = deparse(case[[1]]))
+    value <- eval(case[[1]])
+    expect_true(identical(value, c(missing, case[[2]])), info = deparse(case[[1]]))
+    expect_identical(is.nan(value), c(FALSE, TRUE, FALSE), info = deparse(case[[1]]))
   }
   expect_identical(qtables(c(NaN, NA), 5), c(NaN, NA))
   expect_identical(dtables(1, numeric(0)), numeric(0))
