@@ -418,3 +418,18 @@ test_that("a franchise with NA among NaN is NA, as base R answers", {
     expect_identical(kind(suppressWarnings(eval(nan_only))), kind(NaN), info = paste(deparse(nan_only), collapse = ""))
   }
 })
+
+test_that("rdishes() draws the number of dishes every franchise history gives, at small sizes", {
+  # a few tables, so that one table more or less at the top level moves
+  # the law by much, and a draw past the most dishes is seen
+  set.seed(13)
+  for (case in small_franchises) {
+    reference <- franchise_enumeration(case$n, case$alpha, case$theta, case$alpha0, case$theta0)
+    d <- 1:(sum(case$n) + 1)
+    law <- numeric(length(d))
+    law[match(reference$dishes, d)] <- reference$law
+    drawn <- call_with(rdishes, case, 20000)
+    expect_true(all(drawn %in% d[law > 0]), info = paste(deparse(case), collapse = ""))
+    expect_gt(chi_square_p(tabulate(drawn, length(d)), law), 1e-3)
+  }
+})
