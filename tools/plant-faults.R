@@ -226,7 +226,39 @@ faults <- list(
   fault("R/law-shared-dishes.R", "w <- if (opening_weight(2, alpha0, theta0) == 0)", "w <- if (opening_weight(3, alpha0, theta0) == 0)", "W_2 taken as 1 with three dishes, not only two"),
   fault("R/gate.R", "missing_nan = missing && all(is.nan(given[is.na(given)]))", "missing_nan = missing && any(is.nan(given[is.na(given)]))", "a franchise with NA and NaN answered NaN"),
   fault("R/gate.R", "dishes <- as.character(unique(as.vector(dish)))", "dishes <- sort(as.character(unique(as.vector(dish))))", "the dishes sorted, not in order of first use"),
-  fault("R/draw-franchise.R", "draw_openings(nsim, franchise$n[j], 0, 0, franchise$alpha[j], franchise$theta[j])", "draw_openings(nsim, franchise$n[j], 0, 0, franchise$alpha[j], franchise$theta[1L])", "rdishes() with the first restaurant's theta for all")
+  fault("R/draw-franchise.R", "draw_openings(nsim, franchise$n[j], 0, 0, franchise$alpha[j], franchise$theta[j])", "draw_openings(nsim, franchise$n[j], 0, 0, franchise$alpha[j], franchise$theta[1L])", "rdishes() with the first restaurant's theta for all"),
+
+  # the contour laws
+  fault("R/law-contour-saddle.R", "  weights[1L] <- h / 2\n  total", "  weights[1L] <- h\n  total", "the saddle path's node at tau = 0 weighed whole, not halved"),
+  fault("R/law-contour-saddle.R", "log_path <- s$log_v + log(scale / pi)", "log_path <- s$log_v + log(scale / (2 * pi))", "the saddle path's integral halved"),
+  fault("R/law-contour-saddle.R", "-j * s$p * alpha * exp((alpha - 1) * growth) / (s$u0 * ratio_u) - a / (1 + delta)", "-j * s$p * alpha * exp((alpha - 1) * growth) / (s$u0 * ratio_u) + a / (1 + delta)", "the seated weight's term of the exponent's slope with its sign turned"),
+  fault("R/law-contour-saddle.R", "turns <- ifelse(whole[active], round(Im(residual) / (2 * pi)), 0)", "turns <- ifelse(whole[active], trunc(Im(residual) / (2 * pi)), 0)", "the branch of the exponent's log taken by truncation, not the nearest turn"),
+  fault("R/law-contour-saddle.R", "term <- term * (i - alpha) / (i + 1) * ts", "term <- term * (i + alpha) / (i + 1) * ts", "log h's series with the discount's sign turned"),
+  fault("R/law-contour-saddle.R", "  for (i in 1:110) {\n    middle", "  for (i in 1:30) {\n    middle", "the saddle point bisected 30 times, not 110"),
+  fault("R/law-contour.R", "g[r + 1] <- sum(((counted[at] + 1) * i - r)", "g[r + 1] <- sum((counted[at] * i - r)", "Miller's recurrence for the power c - 1"),
+  fault("R/law-contour.R", "take <- by_cut < by_saddle", "take <- by_cut > by_saddle", "the contour with the larger error estimate taken"),
+  fault("R/law-contour.R", "less_alpha <- counted[inner] * log(alpha)", "less_alpha <- (counted[inner] - 1) * log(alpha)", "the cut's coefficient less alpha^(c - 1), not alpha^c"),
+  fault("R/law-contour.R", "falling <- r$change_coarse > r$change", "falling <- r$change_coarse < r$change", "the trapezoid rule's error taken as falling where it rises"),
+  fault("R/law-contour.R", "complement_step = 1 - alpha)", "complement_step = 1)", "the openers' run without the discount in the staying weight"),
+  fault("R/law-contour.R", "  out$log[at_low] <- ends[1L]\n", "  out$log[at_low] <- ends[2L]\n", "the bottom of the support given the top's log P"),
+  fault("R/law-contour-cut.R", "exponent <- complex(real = alpha * log_rho, imaginary = -pi * alpha)", "exponent <- complex(real = alpha * log_rho, imaginary = pi * alpha)", "the cut read from its other side"),
+  fault("R/law-contour-cut.R", "jacobian <- 2 * cosh(s)", "jacobian <- cosh(s)", "the cut's Jacobian halved"),
+  fault("R/law-contour-cut.R", "log_u[near_one] <- log(-complex_expm1(exponent[near_one]))", "log_u[near_one] <- log(complex_expm1(exponent[near_one]))", "log u near the branch point off by i pi"),
+  fault("R/complex_logs.R", "expm1(x) * cos(y) - 2 * sin(y / 2)^2", "expm1(x) * cos(y) + 2 * sin(y / 2)^2", "complex expm1's cos y - 1 with its sign turned"),
+  fault("R/law-contour-window.R", "seq(-60, 60, by = 2)", "seq(-6, 6, by = 2)", "the window's grid to six spreads about the mean"),
+  fault("R/law-contour-window.R", "values <- r$log[offset + seq_along(nodes)]", "values <- r$log[offset + seq_along(nodes) + 1]", "a panel's values read one evaluation on"),
+  fault("R/law-contour-window.R", "centres <- panel$low + (seq_len(blocks) - 1) * contour_block + half", "centres <- panel$low + (seq_len(blocks) - 1) * contour_block + half + 1", "a block's polynomial centred one count off"),
+  fault("R/law-contour-window.R", "setdiff(middle[c(2L, length(middle) %/% 2L, length(middle) - 1L)], nodes)", "setdiff(middle[c(2L, length(middle) %/% 2L)], nodes)", "a panel tested only in its first half"),
+  fault("R/law-contour-tails.R", "fallen <- which(lp[-1L] < lp[1L] - contour_tail_drop)", "fallen <- which(lp[-1L] < lp[1L] + contour_tail_drop)", "the far tail summed over two counts"),
+  fault("R/law-contour-tails.R", "high <- contour_tail_reach(density, max(edge), support, lower.tail)", "high <- contour_tail_reach(density, max(edge), support, !lower.tail)", "the upper far tail's reach sought on the lower side"),
+  fault("R/law-contour-tails.R", "law$offset + if (at > length(tails)) high else low + at - 1", "law$offset + if (at > length(tails)) high else low + at", "the far lower quantile one count high"),
+  fault("R/law-answers.R", "    edge <- max(edge, law$support[1L])\n    if (!is.null(law$contour)) return(contour_far_log_quantile(law, lp, lower.tail, edge))", "    edge <- max(edge, law$support[1L])\n    if (!is.null(law$contour)) return(contour_far_log_quantile(law, lp, TRUE, edge))", "the far upper quantile of a contour law searched as a lower one"),
+  fault("R/law-cost.R", "exact_law <- function(chain, top, instead, exact_reach = limit(\"exact_seconds\")) {", "exact_law <- function(chain, top, instead, exact_reach = limit(\"exact_seconds\") / 100) {", "the contours taken from a hundredth of the chain's budget"),
+  fault("R/law-contour-window.R", "contour_bound <- function(steps) max(1e-9, min(steps, 1e8) * .Machine$double.eps)", "contour_bound <- function(steps) max(1e-6, min(steps, 1e8) * .Machine$double.eps)", "the contours trusted to 1e-6, not the chain's 1e-9"),
+  fault("R/law-chain.R", "common$theta, Inf, passing[order])", "common$theta, Inf, passing[order] - 1)", "the passing chain recording each size a customer early"),
+  fault("R/fit-theta-from-tables.R", "reached(interval_end(n, k, tail, upper = TRUE, near(-1)))", "reached(interval_end(n, k, tail, upper = TRUE, near(1)))", "the lower end's search started above the estimate"),
+  fault("R/roots.R", "f.lower = g_low, f.upper = g_high,", "f.lower = g_high, f.upper = g_low,", "uniroot handed the bracket's values swapped"),
+  fault("R/recycle.R", "size <- if (min(sizes) == 0) 0L else max(sizes)", "size <- max(sizes)", "a zero-length argument recycled to the longest")
 )
 
 
