@@ -149,7 +149,7 @@ faults <- list(
   fault("R/fit-species-lattice.R", "q[down] <- lower_roots(", "q[down] <- upper_roots(", "the root in q below the centre searched above it"),
   fault("R/fit-species-lattice.R", "log_theta[up] <- upper_roots(", "log_theta[up] <- lower_roots(", "the root in log theta above the centre searched below it"),
   fault("R/fit-species-lattice.R", "species <- species_by_root(fit, grid, z[, 1L])", "species <- species_by_root(fit, grid, z[, 2L])", "m read from the column of |alpha|'s quantiles"),
-  fault("R/fit-species-lattice.R", "abundance_by_root(data, grid, species[finite], z[finite, 2L])", "abundance_by_root(data, grid, species[finite], z[seq_len(sum(finite)), 2L])", "|alpha|'s quantiles misaligned against m where some m are Inf"),
+  fault("R/fit-species-lattice.R", "theta_by_root(data, z[!finite, 2L])", "theta_by_root(data, z[!finite, 1L])", "theta at m = Inf read from m's column of quantiles"),
   fault("R/fit-prediction.R", "if (at_uniform_end(fit)) return(uniform_prediction(fit, m, level, band))", "if (at_uniform_end(fit)) return(uniform_prediction(fit, m, level, \"plug-in\"))", "the uniform end's band over its parameters dropped for the plug-in one"),
   fault("R/fit-prediction.R", "ends <- mixed_band(probs, m, fit$data$n, k, estimate_lattice(fit))", "ends <- mixed_band(probs, m, fit$data$n, k, list(alpha = -far_abundance(fit$data$n, species), theta = species * far_abundance(fit$data$n, species)))", "the uniform end's lattice dropped for its estimate alone"),
   fault("R/roots.R", "f_low[open][up] <- value[up] + target[open][up]", "f_low[open][up] <- value[up]", "regula falsi keeping the low end's value less its target"),
