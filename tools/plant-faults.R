@@ -258,7 +258,38 @@ faults <- list(
   fault("R/law-chain.R", "common$theta, Inf, passing[order])", "common$theta, Inf, passing[order] - 1)", "the passing chain recording each size a customer early"),
   fault("R/fit-theta-from-tables.R", "reached(interval_end(n, k, tail, upper = TRUE, near(-1)))", "reached(interval_end(n, k, tail, upper = TRUE, near(1)))", "the lower end's search started above the estimate"),
   fault("R/roots.R", "f.lower = g_low, f.upper = g_high,", "f.lower = g_high, f.upper = g_low,", "uniroot handed the bracket's values swapped"),
-  fault("R/recycle.R", "size <- if (min(sizes) == 0) 0L else max(sizes)", "size <- max(sizes)", "a zero-length argument recycled to the longest")
+  fault("R/recycle.R", "size <- if (min(sizes) == 0) 0L else max(sizes)", "size <- max(sizes)", "a zero-length argument recycled to the longest"),
+
+  # the finite fit's lattice
+  fault("R/fit-species-lattice.R", "root <- sign(grid$species - best) * sqrt", "root <- sign(best - grid$species) * sqrt", "the grid's signed root turned, so that its fill-in never fires"),
+  fault("R/fit-species-lattice.R", "cummax(sign(grid$species - best)", "cummax(sign(best - grid$species)", "the signed root read back with its sign turned"),
+  fault("R/fit-species-lattice.R", "species_profile_grid(fit, max(z^2) / 2 + 1, max(abs(z)))", "species_profile_grid(fit, stats::qchisq(0.95, 2) / 2, max(abs(z)))", "the profile cut at the 95% chi-square on two degrees, short of the lattice's extreme quantiles"),
+  fault("R/fit-species-lattice.R", "max(z^2) / 2 + 1, max(abs(z)))", "max(z^2) / 2 + 1, max(abs(z)) / 2)", "the fill-in reaching only half the lattice's quantiles"),
+  fault("R/fit-species-lattice.R", "step = 0.25", "step = 1", "the fill-in threshold moved from a quarter to 1"),
+  fault("R/fit-species-lattice.R", "abs(value - unbounded) < 1e-4", "abs(value - unbounded) < 1e-2", "the profile called flat 1e-2 from its end"),
+  fault("R/fit-species-lattice.R", "species <- unique(round(k - 1 + exp(seq(0, log(top - k + 1), length.out = size))))", "species <- unique(round(k + exp(seq(0, log(top - k + 1), length.out = size))))", "the profile grid started at K + 1"),
+  fault("R/fit-species-lattice.R", "grid <- at(if (is.finite(best)) sort(unique(c(species, best))) else species)", "grid <- at(species)", "the estimate left out of the profile grid"),
+  fault("R/fit-species-lattice.R", "diff(grid$species) > 1)", "diff(grid$species) > 2)", "gaps of two m left unfilled"),
+  fault("R/fit-species-lattice.R", "order <- order(c(grid$species, more$species))", "order <- order(c(more$species, grid$species))", "the filled-in points merged in a misaligned order"),
+  fault("R/fit-species-lattice.R", "method = \"monoH.FC\"", "method = \"fmm\"", "the root read back by a cubic that need not be monotone"),
+  fault("R/fit-species-lattice.R", "round(k - 1 + exp(inverse(inner)))", "round(k + exp(inverse(inner)))", "m read back one above, off by one in whole m"),
+  fault("R/fit-species-lattice.R", "species[z1 <= root[1L]] <- k", "species[z1 <= root[1L]] <- k + 1", "points below the root at K given K + 1"),
+  fault("R/fit-species-lattice.R", "species[beyond] <- if (grid$flat) Inf else grid$species[length(grid$species)]", "species[beyond] <- grid$species[length(grid$species)]", "points past the root at the flat end not kept at m = Inf"),
+  fault("R/fit-species-lattice.R", "1 / expm1(-q))", "-1 / expm1(q))", "the coordinate's inverse giving a + 1"),
+  fault("R/fit-species-lattice.R", "900 * n / species", "900 * species / n", "the far abundance with n and m swapped"),
+  fault("R/fit-species-lattice.R", "sqrt(2 * pmax(peak[at] - value, 0))", "sqrt(2 * pmax(peak[seq_along(at)] - value, 0))", "the peak at each m misaligned against the points evaluated"),
+  fault("R/fit-species-lattice.R", "    q[setdiff(up, inside)] <- 0\n", "", "points past the root at the uniform end left at the centre"),
+  fault("R/fit-species-lattice.R", "q[down] <- lower_roots(", "q[down] <- upper_roots(", "the root in q below the centre searched above it"),
+  fault("R/fit-species-lattice.R", "log_theta[up] <- upper_roots(", "log_theta[up] <- lower_roots(", "the root in log theta above the centre searched below it"),
+  fault("R/fit-species-lattice.R", "species <- species_by_root(fit, grid, z[, 1L])", "species <- species_by_root(fit, grid, z[, 2L])", "m read from the column of |alpha|'s quantiles"),
+  fault("R/fit-species-lattice.R", "theta_by_root(data, z[!finite, 2L])", "theta_by_root(data, z[!finite, 1L])", "theta at m = Inf read from m's column of quantiles"),
+  fault("R/fit-prediction.R", "if (at_uniform_end(fit)) return(uniform_prediction(fit, m, level, band))", "if (at_uniform_end(fit)) return(uniform_prediction(fit, m, level, \"plug-in\"))", "the uniform end's band over its parameters dropped for the plug-in one"),
+  fault("R/fit-prediction.R", "ends <- mixed_band(probs, m, fit$data$n, k, estimate_lattice(fit))", "ends <- mixed_band(probs, m, fit$data$n, k, list(alpha = -far_abundance(fit$data$n, species), theta = species * far_abundance(fit$data$n, species)))", "the uniform end's lattice dropped for its estimate alone"),
+  fault("R/roots.R", "f_low[open][up] <- value[up] + target[open][up]", "f_low[open][up] <- value[up]", "regula falsi keeping the low end's value less its target"),
+  fault("R/roots.R", "stale_high <- up & side[open] == 1L", "stale_high <- up & side[open] == -1L", "the Illinois halving of the end that moved, not the one that stayed"),
+  fault("R/roots.R", "short <- short[f_low[short] > target[short] & width[short] < 1e3]", "short <- short[f_low[short] > target[short] & width[short] < 2]", "the lower roots' bracket grown to a width of 2 only"),
+  fault("R/roots.R", "-lower_roots(function(x, at) -f(-x, at), -target, -centre, start_width)", "-lower_roots(function(x, at) -f(-x, at), target, -centre, start_width)", "the upper roots' targets not reflected"),
+  fault("R/roots.R", "share <- ifelse(width > 0, (target[open] - f_low[open]) / width, 0.5)", "share <- ifelse(width > 0, (f_high[open] - target[open]) / width, 0.5)", "regula falsi's share measured from the wrong end")
 )
 
 
