@@ -289,7 +289,41 @@ faults <- list(
   fault("R/roots.R", "stale_high <- up & side[open] == 1L", "stale_high <- up & side[open] == -1L", "the Illinois halving of the end that moved, not the one that stayed"),
   fault("R/roots.R", "short <- short[f_low[short] > target[short] & width[short] < 1e3]", "short <- short[f_low[short] > target[short] & width[short] < 2]", "the lower roots' bracket grown to a width of 2 only"),
   fault("R/roots.R", "-lower_roots(function(x, at) -f(-x, at), -target, -centre, start_width)", "-lower_roots(function(x, at) -f(-x, at), target, -centre, start_width)", "the upper roots' targets not reflected"),
-  fault("R/roots.R", "share <- ifelse(width > 0, (target[open] - f_low[open]) / width, 0.5)", "share <- ifelse(width > 0, (f_high[open] - target[open]) / width, 0.5)", "regula falsi's share measured from the wrong end")
+  fault("R/roots.R", "share <- ifelse(width > 0, (target[open] - f_low[open]) / width, 0.5)", "share <- ifelse(width > 0, (f_high[open] - target[open]) / width, 0.5)", "regula falsi's share measured from the wrong end"),
+
+  # the spectrum's test
+  fault("R/fit-spectrum-test.R", "if (low == 1) 1 else 2 * (low - 1))", "if (low == 1) 1 else 2 * low)", "the dyadic classes' upper bounds one size high"),
+  fault("R/fit-spectrum-test.R", "spectrum_classes <- function(n, model, least = 2) {", "spectrum_classes <- function(n, model, least = 1) {", "the bootstrap's classes merged until each expects 1, not 2"),
+  fault("R/fit-spectrum-test.R", "left <- total - closed - gathered", "left <- total - gathered", "what is left for the classes above counted without the closed classes"),
+  fault("R/fit-spectrum-test.R", "class <- findInterval(data$size, lows)", "class <- findInterval(data$size, lows, left.open = TRUE)", "a size at a class's lower bound counted in the class below"),
+  fault("R/fit-spectrum-test.R", "expected * tables / sum(expected)", "expected", "the expected counts not scaled to the observed K"),
+  fault("R/fit-spectrum-test.R", "sum(each[lows[j]:(lows[j + 1L] - 1)])", "sum(each[lows[j]:lows[j + 1L]])", "a class's expected count reaching into the next class's first size"),
+  fault("R/fit-spectrum-test.R", "finite = fit_species(data, NULL),", "finite = fit_partition(data, NULL, NULL),", "the finite family's replicates refitted in the two-parameter family"),
+  fault("R/fit-spectrum-test.R", " - sum(lfactorial(data$count)) + one", " + one", "the exact bootstrap's shapes weighed without the orderings of equal tables"),
+  fault("R/fit-spectrum-test.R", "    p <- sum(weights[reaching(values, statistic)]) / sum(weights)\n    how", "    p <- sum(weights[reaching(values, statistic)])\n    how", "the exact bootstrap's weights not normalised"),
+  fault("R/fit-spectrum-test.R", "unlist(lapply(seq_len(n), function(k) {", "unlist(lapply(seq_len(n - 1), function(k) {", "every partition of n but the one of all singletons"),
+  fault("R/limits.R", "  spectrum_partitions = 100,", "  spectrum_partitions = 50,", "the exact bootstrap only to n = 10"),
+  fault("R/fit-spectrum-test.R", "values >= observed - 1e-9 * (1 + abs(observed))", "values > observed + 1e-9 * (1 + abs(observed))", "ties of the deviance counted on the wrong side of the p-value"),
+  fault("R/fit-spectrum-test.R", "p <- (1 + sum(reaching(values, statistic))) / (nsim + 1)", "p <- sum(reaching(values, statistic)) / nsim", "the bootstrap's p-value without the observed statistic"),
+  fault("R/fit-spectrum-test.R", "partitions <- c(list(data), lapply(seq_len(nsim), function(b) summarise_sizes(sizes[, b])))\n    weights <- rep(1, nsim + 1)", "partitions <- lapply(seq_len(nsim), function(b) summarise_sizes(sizes[, b]))\n    weights <- rep(1, nsim)", "the Monte Carlo test given K without the observed partition"),
+  fault("R/fit-spectrum-test.R", "dyadic <- unique(c(1, 2^(0:floor(", "dyadic <- unique(c(1, 2^(1:floor(", "the classes given K without the class of doubletons"),
+  fault("R/fit-spectrum-test.R", "if (gathered >= least && left >= least && j < length(lows)) {", "if (gathered >= least && j < length(lows)) {", "the classes given K closed without leaving the tail its 2"),
+  fault("R/fit-spectrum-test.R", "law <- configuration_law(n, k, alpha)", "law <- configuration_law(n, k, 0)", "the exact law given K without its discount"),
+  fault("R/fit-spectrum-test.R", "sizes <- given_sizes(nsim, n, k, alpha)", "sizes <- given_sizes(nsim, n, k, 0)", "the draws given K without their discount"),
+  fault("R/fit-spectrum-test.R", "    weights <- law$p\n", "    weights <- rep(1, ncol(law$excess))\n", "the configurations given K weighed alike"),
+  fault("R/fit-spectrum-test.R", "rejected = result$p.value <= level", "rejected = result$p.value < level", "a p-value at the level not rejected"),
+  fault("R/fit-spectrum-test.R", "  level <- format(test$level)", "  level <- format(1 - test$level)", "the verdict naming 1 - level"),
+  fault("R/api-fit.R", "attr(out, \"spectrum_test\") <- summary_spectrum_test(fit, nsim, 1 - level)", "attr(out, \"spectrum_test\") <- summary_spectrum_test(fit, nsim, level)", "richness() testing at its interval's level"),
+  fault("R/api-fit.R", "if (is.list(test) && test$rejected) {", "if (is.list(test) && test$p.value < 0.05) {", "richness()'s advice on Chao1 at 5% whatever the level"),
+  fault("R/api-fit-methods.R", "gof <- summary_spectrum_test(object, args$nsim, args$level)", "gof <- summary_spectrum_test(object, args$nsim, 0.05)", "summary() testing at 5% whatever its level"),
+  fault("R/fit-spectrum-test.R", "on.exit(if (had) assign(\".Random.seed\", old, envir = globalenv()) else\n    rm(\".Random.seed\", envir = globalenv()))", "on.exit(if (!had) rm(\".Random.seed\", envir = globalenv()))", "the session's generator not restored"),
+  fault("R/fit-spectrum-test.R", "  key <- sum((data$size", "  force(expr)\n  key <- sum((data$size", "the summary's test run before its stream is seeded"),
+  fault("R/fit-spectrum-test.R", "  if (nsim < 1) return(NULL)\n  if (model_tables", "  if (nsim < 0) return(NULL)\n  if (model_tables", "a bootstrap of no draws answered p = 1"),
+  fault("R/fit-spectrum-test.R", "if (length(fit$free) == 2L) \"two-parameter\" else \"alpha fixed\"", "if (length(fit$free) >= 1L) \"two-parameter\" else \"alpha fixed\"", "a fit with alpha fixed bootstrapped as two-parameter"),
+  fault("R/gate.R", "is.na(level) || level <= 0 || level >= 1) {\n    refuse(\"`level` must be a single number strictly between 0 and 1: the size of the test\")", "is.na(level) || level < 0 || level > 1) {\n    refuse(\"`level` must be a single number strictly between 0 and 1: the size of the test\")", "the test's level of 0 or 1 accepted"),
+  fault("R/gate.R", "if (nsim > limit(\"max_refits\")) {", "if (nsim >= limit(\"max_refits\")) {", "nsim at max_refits refused"),
+  fault("R/fit-spectrum-test.R", "highs <- c(lows[-1L] - 1, n)", "highs <- c(lows[-1L], n)", "the classes' names reaching into the next"),
+  fault("R/api-fit-methods.R", "if (fit_family(object) == \"alpha fixed\") 999 else 0", "if (fit_family(object) == \"alpha fixed\") 99 else 0", "summary()'s draws given K 99, not 999")
 )
 
 
