@@ -33,29 +33,37 @@ end_points <- function(z) {
            which.min(abs(z[, 1] - 1)), which.min(abs(z[, 1] + 1))))
 }
 
-# At each end point with m finite: z1 lies between the profile's roots at
-# m - 1 and m + 1 (m is rounded), or m = K where z1 is below K's root;
-# z2 is the root in q at m, or a is held at 900 n / m where the root at
-# the uniform end is below z2.
-expect_lattice_on_roots <- function(x, fit, tol = 0.003) {
+# At each of the points (by default the end points) with m finite: z1
+# lies between the profile's roots at m - 1 and m + 1 (m is rounded), or
+# m = K where z1 is below K's root (K short of the estimate); z2 is the
+# root in q at m, or a is held at 900 n / m, below the root: its own root
+# is at most z2, and the root at the uniform end is too where z2 is above
+# the centre. The default tolerance is what reading the centre in q off
+# the grid costs.
+expect_lattice_on_roots <- function(x, fit, tol = 0.003, points = NULL) {
   z <- qnorm(lattice_quantiles())
   lattice <- estimate_lattice(fit)
   a <- abs(lattice$alpha)
   m <- round(lattice$theta / a)
   k <- max(x)
-  for (i in end_points(z)) {
+  for (i in if (is.null(points)) end_points(z) else points) {
     if (!is.finite(m[i])) next
     label <- sprintf("point %d, m = %g", i, m[i])
     if (m[i] == k) {
-      expect_lte(z[i, 1], profile_root(x, fit, k) + tol, label = label)
+      # where K is the estimate its root is 0, and the points short of
+      # K + 1's root round to K
+      if (k < coef(fit)[["species"]]) expect_lte(z[i, 1], profile_root(x, fit, k) + tol, label = label)
     } else {
       expect_gte(z[i, 1], profile_root(x, fit, m[i] - 1) - tol, label = label)
     }
     expect_lte(z[i, 1], profile_root(x, fit, m[i] + 1) + tol, label = label)
     if (isTRUE(all.equal(a[i], 900 * length(x) / m[i]))) {
-      expect_lte(abundance_root(x, Inf, m[i]), z[i, 2] + tol, label = label)
+      expect_lte(abundance_root(x, a[i], m[i]), z[i, 2] + tol, label = label)
+      if (z[i, 2] > 0) expect_lte(abundance_root(x, Inf, m[i]), z[i, 2] + tol, label = label)
     } else {
-      expect_equal(abundance_root(x, a[i], m[i]), z[i, 2], tolerance = tol, label = label)
+      # in absolute terms: expect_equal()'s tolerance is relative, too
+      # tight for a root near 0
+      expect_lte(abs(abundance_root(x, a[i], m[i]) - z[i, 2]), tol, label = label)
     }
   }
   invisible(list(m = m, a = a, z = z))
@@ -86,6 +94,25 @@ test_that("the finite fit's lattice stands on the likelihood's signed roots in m
   expect_true(any(held$a == 900 * 500 / held$m))
   # theta = m a stays within the exact variance's reach
   expect_true(all(held$a * held$m <= 900 * 500 * (1 + 1e-12), na.rm = TRUE))
+})
+
+test_that("every point of the lattice stands on the signed roots, at fits with few customers", {
+  # at n = 50 the profile of m is steep about its estimate, so that the
+  # best q there is read off the grid's nearest points: the estimate has
+  # to be one of them, and gaps of two m next to it filled, or the points
+  # about it miss their root in q by up to a hundredth
+  fixtures <- data.frame(
+    seed = c(3, 2),
+    theta = c(500, 50),
+    what = c("alpha = -Inf, m = 105", "m = 10, K close to it"))
+  for (i in seq_len(nrow(fixtures))) {
+    set.seed(fixtures$seed[i])
+    x <- rgcrp(50, -5, fixtures$theta[i])
+    fit <- fit_gcrp(x, finite = TRUE)
+    z <- qnorm(lattice_quantiles())
+    lattice <- expect_lattice_on_roots(x, fit, points = seq_len(nrow(z)))
+    expect_true(any(is.finite(lattice$m) & lattice$m > max(x)), label = fixtures$what[i])
+  }
 })
 
 test_that("where m's profile is flat to Inf, the lattice's points past its root there take the one-parameter formula", {
