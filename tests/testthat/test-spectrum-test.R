@@ -263,3 +263,141 @@ test_that("the test refuses what it cannot take, in its own words", {
   # where summary() meets it, it says so rather than failing
   expect_output(print(summary(far, nsim = 1)), "goodness of fit of the spectrum: out of reach")
 })
+
+test_that("the Monte Carlo test given K is the reference's on the same draws, the observed among them", {
+  # 79 tables of 300: too many configurations for the exact law
+  set.seed(3)
+  sizes <- rsizes(300, alpha = 0.5, theta = 5)
+  fit <- fit_gcrp(sizes = sizes, alpha = 0.5)
+  k <- length(sizes)
+  for (nsim in c(19, 99)) {
+    set.seed(4)
+    test <- spectrum_test(fit, nsim = nsim)
+    set.seed(4)
+    draws <- rsizes_given(nsim, 300, k, 0.5)
+    partitions <- c(list(sizes), lapply(seq_len(nsim), function(b) draws[, b]))
+    dyadic <- c(1, 2^(0:8) + 1)
+    spectrum <- numeric(300)
+    spectrum[dyadic] <- Reduce(`+`, lapply(partitions, reference_counts, lows = dyadic)) / (nsim + 1)
+    lows <- reference_classes(spectrum)
+    expect_identical(class_lows(test), lows)
+    counts <- lapply(partitions, reference_counts, lows = lows)
+    expected <- Reduce(`+`, counts) / (nsim + 1)
+    expect_equal(unname(test$expected), expected, tolerance = 1e-12)
+    expect_identical(unname(test$observed), as.double(counts[[1]]))
+    values <- vapply(counts, reference_deviance, 1, expected = expected)
+    observed <- values[1]
+    expect_equal(test$statistic[["deviance"]], observed, tolerance = 1e-10)
+    # the observed partition counted among the nsim + 1
+    expect_identical(test$p.value * (nsim + 1), as.double(sum(values >= observed - 1e-9 * (1 + observed))))
+    expect_identical(test$nsim, as.double(nsim))
+  }
+})
+
+test_that("the Monte Carlo test given K agrees with the exact one where both can run", {
+  # small samples at a discount far from 0, where the law given K at
+  # alpha = 0 would give a p-value several times smaller; the Monte Carlo
+  # path forced by a limit of one configuration
+  cases <- list(list(c(10, 1, 1, 1, 1, 1, 1), 0.7), list(c(12, 3, 1, 1, 1, 1, 1, 1), 0.6))
+  nsim <- 4000
+  for (case in cases) {
+    fit <- fit_gcrp(sizes = case[[1]], alpha = case[[2]])
+    exact <- spectrum_test(fit)
+    expect_true(exact$exact)
+    old <- options(dovix.max_configurations = 1)
+    set.seed(8)
+    drawn <- spectrum_test(fit, nsim = nsim)
+    options(old)
+    expect_false(drawn$exact)
+    expect_identical(names(drawn$observed), names(exact$observed))
+    p <- exact$p.value
+    # four standard errors of a Monte Carlo p-value
+    expect_lt(abs(drawn$p.value - p), 4 * sqrt(p * (1 - p) / nsim) + 1 / nsim,
+              label = paste(case[[1]], collapse = " "))
+    # and the mean counts: a class count lies in [0, n], so its standard
+    # deviation is at most n / 2
+    expect_lt(max(abs(drawn$expected - exact$expected)), 4 * sum(case[[1]]) / 2 / sqrt(nsim))
+  }
+})
+
+test_that("a p-value at the level rejects, one just below it does not", {
+  # the bootstrap's p-value is 1 / 20 where the observed deviance passes
+  # all 19 draws; the exact tests' p-values are sums of weights
+  set.seed(1)
+  abundance <- rlnorm(300, 0, 1.5)
+  counts <- tabulate(sample.int(300, 2000, TRUE, prob = abundance))
+  lognormal <- fit_gcrp(sizes = counts[counts > 0], finite = TRUE)
+  cases <- list(
+    list(fit = lognormal, nsim = 19, seed = 2),
+    list(fit = fit_gcrp(sizes = c(10, 1, 1, 1, 1, 1, 1), alpha = 0.7), nsim = 0, seed = 1),
+    list(fit = fit_gcrp(sizes = c(5, 2, 1, 1, 1, 1, 1)), nsim = 0, seed = 1)
+  )
+  for (case in cases) {
+    set.seed(case$seed)
+    p <- spectrum_test(case$fit, nsim = case$nsim)$p.value
+    expect_lt(p, 1)
+    for (level in c(p, p * (1 - 1e-9))) {
+      set.seed(case$seed)
+      test <- spectrum_test(case$fit, nsim = case$nsim, level = level)
+      expect_identical(test$p.value, p)
+      expect_identical(test$rejected, level == p)
+    }
+  }
+  # summary()'s own stream gives the lognormal sample p = 1 / 20 too
+  s <- summary(lognormal, nsim = 19, level = 0.05)$spectrum_test
+  expect_identical(s$p.value, 1 / 20)
+  expect_true(s$rejected)
+})
+
+test_that("summary() and richness() give the same test whatever the session's seed", {
+  set.seed(3)
+  sizes <- rsizes(300, alpha = 0.5, theta = 5)
+  fixed <- fit_gcrp(sizes = sizes, alpha = 0.5)
+  small <- fit_gcrp(sizes = c(6, 4, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1), finite = TRUE)
+  tests <- lapply(c(10, 11, 12), function(seed) {
+    set.seed(seed)
+    list(summary = summary(fixed)$spectrum_test,
+         richness = attr(richness(small, nsim = 9), "spectrum_test"))
+  })
+  expect_false(tests[[1]]$summary$exact)
+  expect_false(tests[[1]]$richness$exact)
+  for (other in tests[-1]) expect_identical(other, tests[[1]])
+})
+
+test_that("nsim at the limit of refits is answered, one above it refused", {
+  fit <- fit_gcrp(sizes = c(3, 2, 2, 1, 1, 1))
+  expect_true(spectrum_test(fit, nsim = 10000)$exact)
+  expect_error(spectrum_test(fit, nsim = 10001), "more than the 10,000 a bootstrap",
+               class = "dovix_beyond_reach")
+})
+
+test_that("the classes' names give their bounds, none reaching into the next", {
+  reference_names <- function(lows, n) {
+    highs <- c(lows[-1] - 1, n)
+    last <- seq_along(lows) == length(lows)
+    ifelse(last, paste0(lows, "+"), ifelse(lows == highs, lows, paste0(lows, "-", highs)))
+  }
+  cases <- list(
+    list(sizes = c(3, 2, 2, 1, 1, 1), finite = FALSE),
+    list(sizes = c(4, 3, 1, 1, 1), finite = TRUE),
+    list(sizes = c(5, 2, 1, 1, 1, 1, 1), finite = FALSE)
+  )
+  for (case in cases) {
+    n <- sum(case$sizes)
+    fit <- fit_gcrp(sizes = case$sizes, finite = case$finite)
+    estimate <- coef(fit)
+    species <- if (case$finite) estimate[["species"]] else Inf
+    lows <- reference_classes(reference_spectrum(n, estimate[["alpha"]], estimate[["theta"]], species))
+    test <- spectrum_test(fit)
+    expect_identical(names(test$observed), reference_names(lows, n))
+    expect_identical(names(test$expected), reference_names(lows, n))
+  }
+  # a sample of many classes: 1, 2, 3-4, ... as the dyadic bounds give them
+  set.seed(3)
+  sizes <- rsizes(300, alpha = 0.5, theta = 5)
+  set.seed(4)
+  test <- spectrum_test(fit_gcrp(sizes = sizes, alpha = 0.5), nsim = 19)
+  lows <- class_lows(test)
+  expect_gt(length(lows), 3)
+  expect_identical(names(test$observed), reference_names(lows, 300))
+})
