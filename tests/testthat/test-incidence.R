@@ -496,8 +496,15 @@ test_that("above T the curve is the fit's, from the data or a fit, and the plots
                                                          coef(fit)[["theta"]])
   expect_equal(spectrum$expected, expected)
   expect_identical(spectrum$upper, qpois(0.95, expected))
-  finite <- plot(fit_incidence(x, finite = TRUE), detections = 1:5)
+  expect_identical(spectrum$lower, qpois(0.05, expected))
+  finite_fit <- fit_incidence(x, finite = TRUE)
+  finite <- plot(finite_fit, detections = 1:5)
   expect_identical(finite$detections, as.numeric(1:5))
+  # the beta-Bernoulli model's counts are binomial over its N species
+  species <- coef(finite_fit)[["species"]]
+  chance <- finite$expected / species
+  expect_equal(finite$lower, qbinom(0.025, species, chance))
+  expect_equal(finite$upper, qbinom(0.975, species, chance))
 })
 
 test_that("at a million units the fit keeps its digits near alpha = 0", {
@@ -532,6 +539,14 @@ test_that("the methods summarise, test alpha = 0 and compare the families", {
   test <- summary(finite)$test
   expect_equal(test[["statistic"]], 2 * (as.numeric(logLik(finite)) -
                                            as.numeric(logLik(fit_incidence(x, alpha = 0)))), tolerance = 1e-9)
+  # alpha = 0 lies on the boundary of both families: the statistic's law is
+  # half chi-square(0), half chi-square(1), on draws where alpha-hat is inside
+  discounted <- {set.seed(8); rincidence(30, mass = 10, alpha = 0.6, theta = 1)}
+  for (f in list(finite, fit_incidence(discounted))) {
+    test <- summary(f)$test
+    expect_gt(test[["statistic"]], 0)
+    expect_equal(test[["p.value"]], pchisq(test[["statistic"]], 1, lower.tail = FALSE) / 2, tolerance = 1e-12)
+  }
   r <- richness(fit)
   expect_identical(r, richness(finite))
   expect_identical(r$estimate[1], coef(finite)[["species"]])
