@@ -323,7 +323,39 @@ faults <- list(
   fault("R/gate.R", "is.na(level) || level <= 0 || level >= 1) {\n    refuse(\"`level` must be a single number strictly between 0 and 1: the size of the test\")", "is.na(level) || level < 0 || level > 1) {\n    refuse(\"`level` must be a single number strictly between 0 and 1: the size of the test\")", "the test's level of 0 or 1 accepted"),
   fault("R/gate.R", "if (nsim > limit(\"max_refits\")) {", "if (nsim >= limit(\"max_refits\")) {", "nsim at max_refits refused"),
   fault("R/fit-spectrum-test.R", "highs <- c(lows[-1L] - 1, n)", "highs <- c(lows[-1L], n)", "the classes' names reaching into the next"),
-  fault("R/api-fit-methods.R", "if (fit_family(object) == \"alpha fixed\") 999 else 0", "if (fit_family(object) == \"alpha fixed\") 99 else 0", "summary()'s draws given K 99, not 999")
+  fault("R/api-fit-methods.R", "if (fit_family(object) == \"alpha fixed\") 999 else 0", "if (fit_family(object) == \"alpha fixed\") 99 else 0", "summary()'s draws given K 99, not 999"),
+
+  # incidence data
+  fault("R/fit-incidence-species.R", "min(max(floor(k / detected), k), 2^53)", "min(max(ceiling(k / detected), k), 2^53)", "the best whole N for given shapes rounded up"),
+  fault("R/fit-incidence-prediction.R", "certain <- vapply(t, function(t) sum(data$count[r > units - t]), 1)", "certain <- vapply(t, function(t) sum(data$count[r >= units - t]), 1)", "the species certain in t units counted from Y_k = T - t"),
+  fault("R/fit-incidence-prediction.R", "out$upper <- stats::qnbinom(tails[2L], size = data$tables, mu = expected)", "out$upper <- stats::qnbinom(tails[2L], size = data$tables, prob = expected / (data$tables + expected))", "the negative binomial's upper end with prob for 1 - prob"),
+  fault("R/fit-incidence-prediction.R", "out$upper <- stats::qbinom(tails[2L], unseen, chance)", "out$upper <- stats::qbinom(tails[2L], unseen, chance, lower.tail = FALSE)", "the binomial band's upper end from the lower tail"),
+  fault("R/fit-incidence-prediction.R", "lower <- stats::qpois(tails[1L], expected)\n    upper", "lower <- stats::qpois(tails[1L], expected, lower.tail = FALSE)\n    upper", "the spectrum's Poisson band's lower end from the upper tail"),
+  fault("R/fit-incidence-species.R", "first_inside(function(x) !inside(x), species, outside) - 1", "first_inside(function(x) !inside(x), species, outside)", "N's upper end one past the region"),
+  fault("R/fit-incidence.R", "0.5 * stats::pchisq(statistic, 1, lower.tail = FALSE) else 1", "stats::pchisq(statistic, 1, lower.tail = FALSE) else 1", "the test of alpha = 0 as if off the boundary"),
+  fault("R/fit-species.R", "    unseen <- shrink * f1 * (f1 - 1) / 2\n    variance <- shrink * f1 * (f1 - 1) / 2 +", "    unseen <- shrink * f1 * (f1 - 1) / 2\n    variance <- f1 * (f1 - 1) / 2 +", "the bound's variance without Q2 with its first (T - 1) / T dropped"),
+  fault("R/law-incidence.R", "seen <- (data$n - k * alpha) / (theta + units)", "seen <- (data$n - alpha) / (theta + units)", "the model's coverage with one discount for the K species"),
+  fault("R/draw-incidence.R", "c(0, cumsum(log1p(-(1 - alpha) / (theta + seq_len(units - 1)))))", "cumsum(log1p(-(1 - alpha) / (theta + seq_len(units))))", "rincidence()'s new species at mass lambda_(i+1)"),
+  fault("R/draw-incidence.R", "(detections - alpha) / total", "detections / total", "the draws' (m_k - alpha) weight without alpha"),
+  fault("R/law-incidence.R", "log_rising_ratio(1 - alpha, theta + 1, theta + alpha, r - 1)", "log_rising_ratio(1, theta + 1, theta, r - 1)", "a pattern's (1 - alpha)_(r-1) without alpha"),
+  fault("R/law-incidence.R", "log_rising_ratio(theta + alpha, theta + 1, 1 - alpha, units)", "log_rising_ratio(theta + alpha, theta + 1, 1 - alpha, units - 1)", "lambda_(T+1) one unit off, as lambda_T"),
+  fault("R/law-incidence.R", "log_buffet_total <- function(units, alpha, theta) log(mean_tables(units, alpha, theta))", "log_buffet_total <- function(units, alpha, theta) log(mean_tables(units - 1, alpha, theta))", "G_T summed over i < T"),
+  fault("R/fit-incidence.R", "mass <- data$tables / exp(log_buffet_total(data$units, best$alpha, best$theta))", "mass <- data$tables / exp(log_buffet_total(data$units - 1, best$alpha, best$theta))", "the mass's estimate K / G_(T-1)"),
+  fault("R/fit-incidence.R", "sum(data$count * (log_spectrum(data$size, data$units, alpha, theta) - log_total))", "sum(data$count * log_spectrum(data$size, data$units, alpha, theta))", "the profile without the zero-truncation"),
+  fault("R/fit-incidence-prediction.R", "unseen <- model$species - data$tables\n", "unseen <- model$species - data$tables - 1\n", "the binomial band over N - K - 1 undetected species"),
+  fault("R/law-incidence.R", "(model$species - data$tables) * new_species_chance(more, units, model)", "(model$species - data$tables + 1) * new_species_chance(more, units, model)", "the beta-Bernoulli mean over N - K + 1 undetected species"),
+  fault("R/fit-incidence-prediction.R", "missed <- subsample_ratios(r, t, units)", "missed <- subsample_ratios(r, t, units, r - 1)", "the curve's C(T - Y_k, t) / C(T, t) with C(T - 1, t)"),
+  fault("R/fit-incidence-prediction.R", "share <- subsample_ratios(r, t, units, r - 1)", "share <- subsample_ratios(r, t, units)", "the coverage's C(T - 1, t) as C(T, t)"),
+  fault("R/fit-incidence-prediction.R", "coverage <- 1 - colSums(data$count * r / data$n * share)", "coverage <- 1 - colSums(data$count * r / data$tables * share)", "the coverage's U as K"),
+  fault("R/fit-incidence-species.R", "chao_bound(data, level, effort = data$units)", "chao_bound(data, level)", "Chao2's (T - 1) / T counted in detections"),
+  fault("R/fit-incidence-prediction.R", "shrink <- (units - 1) / units", "shrink <- 1", "the Chao2 extrapolation without (T - 1) / T"),
+  fault("R/gate.R", "read_detection_counts(incidence_freq[-1L], units, \"`incidence_freq`\")", "read_detection_counts(incidence_freq, units, \"`incidence_freq`\")", "iNEXT's incidence_freq read with its units as a species"),
+  fault("R/gate.R", "  counts <- counts[counts > 0]\n", "  counts <- counts[counts >= 0]\n", "species detected nowhere kept"),
+  fault("R/gate.R", "x <- x[rowSums(x) > 0, , drop = FALSE]", "x <- x[rowSums(x) >= 0, , drop = FALSE]", "dincidence() keeping rows of zeros"),
+  fault("R/law-incidence.R", "log_rising_ratio(model$theta - a + units, model$theta + units, a, more)", "log_rising_ratio(model$theta - a, model$theta, a, more)", "an undetected species' chance in later units from its prior, not given T misses"),
+  fault("R/gate.R", "above <- counts > units", "above <- counts >= units", "a species detected in every unit refused"),
+  fault("R/fit-incidence-prediction.R", "exp((more + 1) * log(kept))", "exp(more * log(kept))", "Chao2's coverage one power short"),
+  fault("R/law-incidence.R", "run_sum(log_run, species - k + 1, 1, k) - patterns$log_repeats", "run_sum(log_run, species - k, 1, k) - patterns$log_repeats", "dincidence()'s N! / (N - K)! one species off")
 )
 
 
